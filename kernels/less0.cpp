@@ -1,0 +1,32 @@
+// Pass 1, less0: a negative sample value becomes 0, any other passes unchanged.
+//
+// The branch-free kernels work on the sample value widened to 32 bits. They rely on C++20: `>>` of a
+// negative value is arithmetic, and a cast to a narrower integer keeps the low bits.
+#include "kernels.hpp"
+
+const pass_def less0_pass{1, "less0", 0, 0x8100, less0_ref, less0_neg, less0_sar};
+
+std::uint8_t less0_ref(std::int16_t n)
+{
+    std::int16_t m = n;
+    if (m < 0) {
+        m = 0;
+    }
+    return static_cast<std::uint8_t>(m);
+}
+
+std::uint8_t less0_neg(std::int16_t n)
+{
+    const std::int32_t x = n;
+    const std::int32_t non_negative = x >= 0; // 1 when x >= 0, else 0
+    const std::int32_t keep = -non_negative;  // all ones when x >= 0
+    return static_cast<std::uint8_t>(x & keep);
+}
+
+std::uint8_t less0_sar(std::int16_t n)
+{
+    const std::int32_t x = n;
+    const std::int32_t sign = x >> 15; // all ones when x < 0 (x holds a 16-bit value)
+    const std::int32_t keep = ~sign;   // all ones when x >= 0
+    return static_cast<std::uint8_t>(x & keep);
+}

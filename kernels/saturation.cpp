@@ -1,0 +1,38 @@
+// Pass 3, saturation: a negative sample value becomes 0, one above 255 becomes 255, any other passes
+// unchanged. Each kernel joins the lower-bound mask of less0 with the upper-bound mask of great255.
+#include "kernels.hpp"
+
+const pass_def saturation_pass{3, "saturation", 0, 0x10000, saturation_ref, saturation_neg, saturation_sar};
+
+std::uint8_t saturation_ref(std::int16_t n)
+{
+    std::int16_t m = n;
+    if (m < 0) {
+        m = 0;
+    } else if (m > 255) {
+        m = 255;
+    }
+    return static_cast<std::uint8_t>(m);
+}
+
+std::uint8_t saturation_neg(std::int16_t n)
+{
+    const std::int32_t x = n;
+    const std::int32_t non_negative = x >= 0; // 1 when x >= 0, else 0
+    const std::int32_t keep = -non_negative;  // all ones when x >= 0
+    const std::int32_t above = x >= 256;      // 1 when x > 255, else 0
+    const std::int32_t high = -above;         // all ones when x > 255
+    return static_cast<std::uint8_t>((x & keep) | high);
+}
+
+std::uint8_t saturation_sar(std::int16_t n)
+{
+    const std::int32_t x = n;
+    const std::int32_t diff16 = static_cast<std::int16_t>(255 - x);
+    // All ones when x > 255, and also for the 256 lowest x, whose difference wraps negative in 16 bits:
+    // the keep mask clears those, so the OR must come before the AND.
+    const std::int32_t high = diff16 >> 15;
+    const std::int32_t sign = x >> 15; // all ones when x < 0
+    const std::int32_t keep = ~sign;   // all ones when x >= 0
+    return static_cast<std::uint8_t>((x | high) & keep);
+}

@@ -1,0 +1,42 @@
+# Runs the program as a process and checks it byte for byte: standard output against the golden
+# report, nothing on standard error, exit status 0.
+#   -DPROGRAM=<file> -DGOLDEN=<file> -DNAME=<test name>  [-DEMULATOR=<launcher>]
+#   [-DCRLF=ON]       the program writes a text-mode stream, so each line ends in CR LF
+#   [-DWITH_ARGS=ON]  pass arguments and extra environment, which must change nothing
+set(args "")
+if(WITH_ARGS)
+    string(REPEAT "x" 20000 long)
+    list(APPEND args -h --help /? "%s%n%d%x" "two words" "[Test: less0]" "${long}")
+    foreach(i RANGE 1 200)
+        list(APPEND args "-${i}")
+    endforeach()
+    set(ENV{SATWARDEN} "%n%s")
+    set(ENV{LC_ALL} "C.UTF-8")
+    set(ENV{POSIXLY_CORRECT} 1)
+endif()
+
+set(out "${NAME}.stdout")
+set(err "${NAME}.stderr")
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" ${args} OUTPUT_FILE "${out}" ERROR_FILE "${err}"
+                RESULT_VARIABLE status)
+
+file(READ "${GOLDEN}" expected)
+if(CRLF)
+    string(REPLACE "\n" "\r\n" expected "${expected}")
+endif()
+file(READ "${out}" actual)
+file(READ "${err}" errors)
+file(READ "${out}" actual_hex HEX)
+string(HEX "${expected}" expected_hex)
+
+set(failed OFF)
+if(NOT status STREQUAL "0")
+    message(SEND_ERROR "exit status ${status}, expected 0")
+endif()
+if(NOT actual_hex STREQUAL expected_hex)
+    message(SEND_ERROR "standard output differs from ${GOLDEN}:\n--- got (hex ${actual_hex})\n${actual}"
+                       "--- expected (hex ${expected_hex})\n${expected}")
+endif()
+if(NOT errors STREQUAL "")
+    message(SEND_ERROR "standard error is not empty:\n${errors}")
+endif()
