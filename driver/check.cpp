@@ -1,37 +1,46 @@
 #include "check.hpp"
 
-std::int16_t value_table[0x10000];
-
-void fill_value_table()
+static constexpr sample_table fill_value_table()
 {
+    sample_table table{};
     for (std::int32_t i = 0; i < 0x10000; ++i) {
-        value_table[i] = static_cast<std::int16_t>(i - 0x8000);
+        table[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i - 0x8000);
     }
+    return table;
 }
 
+// Filled by the compiler, so the table comes with the program's image, which start-up maps in a few
+// page faults; written at run time, its 32 pages would each fault on their own, and cost more than the
+// three passes together.
+constinit const sample_table value_table = fill_value_table();
+
+// Results of printing are not looked at: the report is all the program says, and its status stays 0.
 void print_banner(std::FILE* out)
 {
     std::fprintf(out, "== satWarden ==\n");
 }
 
-// Results of printing are not looked at: the report is all the program says, and its status stays 0.
-static void report(const pass_def& pass, int variant, const char* label, std::int16_t n, std::uint8_t ref,
-                   std::uint8_t r, std::FILE* out)
+void print_header(const pass_def& pass, std::FILE* out)
+{
+    std::fprintf(out, "[Test: %s]\n", pass.name);
+}
+
+static void print_error(const pass_def& pass, int variant, const char* label, std::int16_t n,
+                        std::uint8_t ref, std::uint8_t r, std::FILE* out)
 {
     std::fprintf(out, "[Error] %d.%d %s: [%d] %d!=%d\n", pass.number, variant, label, n, ref, r);
 }
 
-void run_pass(const pass_def& pass, std::FILE* out)
+void report_block(const pass_def& pass, std::int32_t first, std::int32_t end, std::FILE* out)
 {
-    std::fprintf(out, "[Test: %s]\n", pass.name);
-    for (std::int32_t i = pass.first; i < pass.end; ++i) {
-        const std::int16_t n = value_table[i];
+    for (std::int32_t i = first; i < end; ++i) {
+        const std::int16_t n = value_table[static_cast<std::size_t>(i)];
         const std::uint8_t ref = pass.ref(n);
         if (const std::uint8_t r = pass.neg(n); r != ref) {
-            report(pass, 1, "neg", n, ref, r, out);
+            print_error(pass, 1, "neg", n, ref, r, out);
         }
         if (const std::uint8_t r = pass.sar(n); r != ref) {
-            report(pass, 2, "sar", n, ref, r, out);
+            print_error(pass, 2, "sar", n, ref, r, out);
         }
     }
 }

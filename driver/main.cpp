@@ -13,9 +13,8 @@ int main()
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     print_banner(stdout);
-    fill_value_table();
-    run_pass(less0_pass, stdout);
-    run_pass(great255_pass, stdout);
-    run_pass(saturation_pass, stdout);
+    run_pass<less0_pass>(stdout);
+    run_pass<great255_pass>(stdout);
+    run_pass<saturation_pass>(stdout);
     return 0;
 }

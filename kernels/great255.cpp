@@ -1,8 +1,6 @@
 // Pass 2, great255: a sample value above 255 becomes 255, any other passes unchanged.
 #include "kernels.hpp"
 
-const pass_def great255_pass{2, "great255", 0x8000, 0x10000, great255_ref, great255_neg, great255_sar};
-
 std::uint8_t great255_ref(std::int16_t n)
 {
     std::int16_t m = n;

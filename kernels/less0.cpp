@@ -4,8 +4,6 @@
 // negative value is arithmetic, and a cast to a narrower integer keeps the low bits.
 #include "kernels.hpp"
 
-const pass_def less0_pass{1, "less0", 0, 0x8100, less0_ref, less0_neg, less0_sar};
-
 std::uint8_t less0_ref(std::int16_t n)
 {
     std::int16_t m = n;

@@ -2,8 +2,6 @@
 // unchanged. Each kernel joins the lower-bound mask of less0 with the upper-bound mask of great255.
 #include "kernels.hpp"
 
-const pass_def saturation_pass{3, "saturation", 0, 0x10000, saturation_ref, saturation_neg, saturation_sar};
-
 std::uint8_t saturation_ref(std::int16_t n)
 {
     std::int16_t m = n;
