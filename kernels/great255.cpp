@@ -13,8 +13,8 @@ std::uint8_t great255_ref(std::int16_t n)
 std::uint8_t great255_neg(std::int16_t n)
 {
     const std::int32_t x = n;
-    const std::int32_t above = x >= 256; // 1 when x > 255, else 0
-    const std::int32_t high = -above;    // all ones when x > 255
+    const std::int32_t above = static_cast<std::int32_t>(x >= 256); // 1 when x > 255, else 0
+    const std::int32_t high = -above;                               // all ones when x > 255
     return static_cast<std::uint8_t>(x | high);
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-// A kernel maps a sample value to a result byte; it is pure and never prints.
+// A kernel maps a sample value to a result byte; it is pure and never prints. The branch-free ones work
+// on the sample value widened to 32 bits and rely on C++20: `>>` of a negative value is arithmetic, and
+// a cast to a narrower integer keeps the low bits (the cuts to 16 and 8 bits are written as casts).
 using kernel = std::uint8_t (*)(std::int16_t n);
 
 struct pass_def {

@@ -1,7 +1,4 @@
 // Pass 1, less0: a negative sample value becomes 0, any other passes unchanged.
-//
-// The branch-free kernels work on the sample value widened to 32 bits. They rely on C++20: `>>` of a
-// negative value is arithmetic, and a cast to a narrower integer keeps the low bits.
 #include "kernels.hpp"
 
 std::uint8_t less0_ref(std::int16_t n)
@@ -16,8 +13,8 @@ std::uint8_t less0_ref(std::int16_t n)
 std::uint8_t less0_neg(std::int16_t n)
 {
     const std::int32_t x = n;
-    const std::int32_t non_negative = x >= 0; // 1 when x >= 0, else 0
-    const std::int32_t keep = -non_negative;  // all ones when x >= 0
+    const std::int32_t non_negative = static_cast<std::int32_t>(x >= 0); // 1 when x >= 0, else 0
+    const std::int32_t keep = -non_negative;                             // all ones when x >= 0
     return static_cast<std::uint8_t>(x & keep);
 }
 

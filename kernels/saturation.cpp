@@ -16,21 +16,22 @@ std::uint8_t saturation_ref(std::int16_t n)
 std::uint8_t saturation_neg(std::int16_t n)
 {
     const std::int32_t x = n;
-    const std::int32_t non_negative = x >= 0; // 1 when x >= 0, else 0
-    const std::int32_t keep = -non_negative;  // all ones when x >= 0
-    const std::int32_t above = x >= 256;      // 1 when x > 255, else 0
-    const std::int32_t high = -above;         // all ones when x > 255
+    const std::int32_t non_negative = static_cast<std::int32_t>(x >= 0); // 1 when x >= 0, else 0
+    const std::int32_t keep = -non_negative;                             // all ones when x >= 0
+    const std::int32_t above = static_cast<std::int32_t>(x >= 256);      // 1 when x > 255, else 0
+    const std::int32_t high = -above;                                    // all ones when x > 255
     return static_cast<std::uint8_t>((x & keep) | high);
 }
 
 std::uint8_t saturation_sar(std::int16_t n)
 {
     const std::int32_t x = n;
-    const std::int32_t diff16 = static_cast<std::int16_t>(255 - x);
-    // All ones when x > 255, and also for the 256 lowest x, whose difference wraps negative in 16 bits:
-    // the keep mask clears those, so the OR must come before the AND.
+    const std::int32_t diff = 255 - x;
+    const std::int32_t diff16 = static_cast<std::int16_t>(diff); // its low 16 bits, read signed
+    // All ones when x > 255, and also for the 256 lowest x, whose difference wraps negative in 16 bits.
     const std::int32_t high = diff16 >> 15;
     const std::int32_t sign = x >> 15; // all ones when x < 0
     const std::int32_t keep = ~sign;   // all ones when x >= 0
+    // OR first, AND second: the keep mask clears what the high mask set below zero.
     return static_cast<std::uint8_t>((x | high) & keep);
 }
