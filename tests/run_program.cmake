@@ -29,7 +29,6 @@ file(READ "${err}" errors)
 file(READ "${out}" actual_hex HEX)
 string(HEX "${expected}" expected_hex)
 
-set(failed OFF)
 if(NOT status STREQUAL "0")
     message(SEND_ERROR "exit status ${status}, expected 0")
 endif()
