@@ -1,6 +1,13 @@
-// Every kernel out of line, compiled and linked with this build's flags, for branch_scan.sh to read
-// the machine code the compiler really emits for it, and a fixture that the scan must see branch.
+// Every kernel out of line, compiled and linked with this build's flags: branch_scan.sh reads the
+// machine code the compiler really emits for it, and this program runs that same code at every sample
+// value of its pass against the reference. Exits 1 after the first disagreement, with one line naming
+// the kernel, the sample value and both result bytes.
+//
+//   kernel_code [--fixture]   the fixture stands in for saturation_sar, which it is not: the run must fail
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 #include "kernels.hpp"
 
@@ -13,12 +20,57 @@ std::uint8_t branching_fixture(std::int16_t n)
     return static_cast<std::uint8_t>(255 / n);
 }
 
-int main()
+namespace {
+
+// Read from where the compiler cannot see what they hold, so no body may be dropped, inlined or merged,
+// and each call runs the very body that the scan reads.
+volatile kernel bodies[] = {
+    less0_ref,    less0_neg,      less0_sar,      great255_ref,   great255_neg,
+    great255_sar, saturation_ref, saturation_neg, saturation_sar, branching_fixture,
+};
+const char* const names[] = {
+    "less0_ref",    "less0_neg",      "less0_sar",      "great255_ref",   "great255_neg",
+    "great255_sar", "saturation_ref", "saturation_neg", "saturation_sar", "branching_fixture",
+};
+constexpr int fixture = 9;
+
+// A pass and the indices of its reference and its two branch-free kernels in bodies.
+struct row {
+    const pass_def& pass;
+    int ref, neg, sar;
+};
+
+// Whether both branch-free kernels give the reference's result byte at every sample value of the pass.
+bool agrees(const row& r)
 {
-    // Stored where the compiler cannot see them used, so no body may be dropped, inlined away or merged.
-    static volatile kernel bodies[] = {
-        less0_ref,    less0_neg,      less0_sar,      great255_ref,   great255_neg,
-        great255_sar, saturation_ref, saturation_neg, saturation_sar, branching_fixture,
+    for (std::int32_t i = r.pass.first; i < r.pass.end; ++i) {
+        const auto n = static_cast<std::int16_t>(i - 0x8000);
+        const std::uint8_t ref = bodies[r.ref](n);
+        for (const int k : {r.neg, r.sar}) {
+            if (const std::uint8_t got = bodies[k](n); got != ref) {
+                std::printf("kernel_code: %s at %d gives %d, %s gives %d\n", names[k], n, got, names[r.ref], ref);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool with_fixture = argc > 1 && std::strcmp(argv[1], "--fixture") == 0;
+    const row rows[] = {
+        {less0_pass, 0, 1, 2},
+        {great255_pass, 3, 4, 5},
+        {saturation_pass, 6, 7, with_fixture ? fixture : 8},
     };
-    return bodies[0] == nullptr;
+    for (const row& r : rows) {
+        if (!agrees(r)) {
+            return 1;
+        }
+    }
+    std::printf("kernel_code: the neg and sar kernels agree with their references at every sample value\n");
+    return 0;
 }

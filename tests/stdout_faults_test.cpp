@@ -45,10 +45,14 @@ int run_with(fault f)
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
+    // A program for another CPU runs under its emulator (qemu-user), which passes the signals through.
+    char emulator[] = SATWARDEN_EMULATOR;
     char program[] = SATWARDEN_PROGRAM;
-    char* argv[] = {program, nullptr};
+    char* with_emulator[] = {emulator, program, nullptr};
+    char* alone[] = {program, nullptr};
+    char** argv = emulator[0] != '\0' ? with_emulator : alone;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, &attr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (pipe_fds[1] >= 0) {
