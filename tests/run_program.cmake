@@ -3,6 +3,7 @@
 #   -DPROGRAM=<file> -DGOLDEN=<file> -DNAME=<test name>  [-DEMULATOR=<launcher>]
 #   [-DCRLF=ON]       the program writes a text-mode stream, so each line ends in CR LF
 #   [-DWITH_ARGS=ON]  pass arguments and extra environment, which must change nothing
+#   [-DPACKAGE=<file>] unpack the package (.deb, .tar.gz, .zip) first; PROGRAM is then its path inside
 set(args "")
 if(WITH_ARGS)
     string(REPEAT "x" 20000 long)
@@ -13,6 +14,22 @@ if(WITH_ARGS)
     set(ENV{SATWARDEN} "%n%s")
     set(ENV{LC_ALL} "C.UTF-8")
     set(ENV{POSIXLY_CORRECT} 1)
+endif()
+
+if(PACKAGE)
+    set(unpacked "${NAME}.unpacked")
+    file(REMOVE_RECURSE "${unpacked}")
+    file(MAKE_DIRECTORY "${unpacked}")
+    if(PACKAGE MATCHES "[.]deb$")
+        execute_process(COMMAND dpkg-deb -x "${PACKAGE}" "${unpacked}" RESULT_VARIABLE unpack_status)
+    else()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${PACKAGE}" WORKING_DIRECTORY "${unpacked}"
+                        RESULT_VARIABLE unpack_status)
+    endif()
+    if(NOT unpack_status STREQUAL "0")
+        message(FATAL_ERROR "cannot unpack ${PACKAGE}: ${unpack_status}")
+    endif()
+    set(PROGRAM "${unpacked}/${PROGRAM}")
 endif()
 
 set(out "${NAME}.stdout")
