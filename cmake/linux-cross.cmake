@@ -9,11 +9,19 @@ string(REGEX MATCH "^[^-]+" arch "${SATWARDEN_TRIPLE}")
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${arch})
 
+set(linker "")
 if(SATWARDEN_COMPILER STREQUAL clang)
     set(CMAKE_C_COMPILER clang)
     set(CMAKE_CXX_COMPILER clang++)
     set(CMAKE_C_COMPILER_TARGET ${SATWARDEN_TRIPLE})
     set(CMAKE_CXX_COMPILER_TARGET ${SATWARDEN_TRIPLE})
+    if(arch STREQUAL arm)
+        # GNU ld's LLVM plugin crashes on ARM code with debug information, so CMake finds no link-time
+        # optimisation there; lld links it.
+        set(linker "-fuse-ld=lld")
+    elseif(arch STREQUAL riscv64)
+        set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/riscv64-clang-lto.cmake)
+    endif()
 else()
     set(CMAKE_C_COMPILER ${SATWARDEN_TRIPLE}-gcc)
     set(CMAKE_CXX_COMPILER ${SATWARDEN_TRIPLE}-g++)
@@ -25,7 +33,7 @@ set(CMAKE_OBJDUMP ${SATWARDEN_TRIPLE}-objdump CACHE FILEPATH "")
 # -O0 to find its own address.
 set(CMAKE_C_FLAGS_INIT "-fno-pie ${SATWARDEN_MACHINE_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "-fno-pie ${SATWARDEN_MACHINE_FLAGS}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${SATWARDEN_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
