@@ -11,7 +11,8 @@
 
 #include "kernels.hpp"
 
-// Its if must stay a jump at any optimisation: no compiler may divide by zero ahead of the test.
+// Its if must stay a branch at any optimisation: no compiler may move the division, which may trap,
+// ahead of the test.
 std::uint8_t branching_fixture(std::int16_t n)
 {
     if (n == 0) {
