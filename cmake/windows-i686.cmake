@@ -14,6 +14,9 @@ if(SATWARDEN_COMPILER STREQUAL clang)
     # clang 14 looks for the GCC runtime in lib/gcc/<triple>/<version>, and Debian names the version
     # directory after the thread model (12-posix): a sysroot of links lays it out as clang expects.
     file(GLOB runtime LIST_DIRECTORIES true /usr/lib/gcc/${triple}/*-posix)
+    if(NOT runtime)
+        message(FATAL_ERROR "no MinGW-w64 runtime in /usr/lib/gcc/${triple}/*-posix: install g++-mingw-w64-i686")
+    endif()
     list(GET runtime 0 runtime)
     get_filename_component(version ${runtime} NAME)
     string(REGEX REPLACE "-posix$" "" version ${version})
