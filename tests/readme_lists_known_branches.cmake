@@ -1,22 +1,15 @@
 # The README's table of targets names exactly the branches that known_branches.txt lists: each listed
-# "<kernel> <instruction>" as `kernel` `instruction` on a row of the table, and nothing else there.
+# finding as `kernel` `instruction` on a row of the table, and nothing else there.
 #   -DREADME=<file> -DKNOWN=<file>
-file(STRINGS "${KNOWN}" rows REGEX "^[^#]")
-set(listed "")
-foreach(row IN LISTS rows)
-    string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
-    list(POP_FRONT fields configuration kernel)
-    foreach(instruction IN LISTS fields)
-        list(APPEND listed "${kernel} ${instruction}")
-    endforeach()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/known_branches.cmake)
+known_branches("${KNOWN}" listed)
 
 file(STRINGS "${README}" table REGEX "^\\|.*\\*\\*no\\*\\*")
 set(shown "")
 foreach(line IN LISTS table)
     string(REGEX MATCHALL "`[a-z0-9_]+` `[a-z.]+`" pairs "${line}")
     foreach(pair IN LISTS pairs)
-        string(REPLACE "`" "" pair "${pair}")
+        string(REGEX REPLACE "`([^`]+)` `([^`]+)`" "\\1:\\2" pair "${pair}")
         list(APPEND shown "${pair}")
     endforeach()
 endforeach()

@@ -1,0 +1,18 @@
+# known_branches(<file> <out> [<configuration>]): the findings that known_branches.txt lists, as one
+# "<kernel>:<instruction>" per finding, for every configuration or only the one named.
+function(known_branches file out)
+    set(configuration "[^# \t]+")
+    if(ARGC GREATER 2)
+        set(configuration "${ARGV2}")
+    endif()
+    file(STRINGS "${file}" rows REGEX "^${configuration}[ \t]")
+    set(findings "")
+    foreach(row IN LISTS rows)
+        string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+        list(POP_FRONT fields name kernel)
+        foreach(instruction IN LISTS fields)
+            list(APPEND findings "${kernel}:${instruction}")
+        endforeach()
+    endforeach()
+    set(${out} "${findings}" PARENT_SCOPE)
+endfunction()
