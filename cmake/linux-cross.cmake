@@ -1,20 +1,46 @@
-# Linux on another CPU, cross-built with Debian's GNU toolchain for SATWARDEN_TRIPLE: by its g++, or
-# with SATWARDEN_COMPILER=clang by clang++ --target over the same headers and libraries. The programs
-# are linked static, so they run under qemu-user (or, for i686, natively) without the target's loader.
-#   -DSATWARDEN_TRIPLE=aarch64-linux-gnu|arm-linux-gnueabihf|riscv64-linux-gnu|s390x-linux-gnu|i686-linux-gnu
-#   -DSATWARDEN_COMPILER=gcc|clang
-#   [-DSATWARDEN_MACHINE_FLAGS=...]  flags that choose the target's instruction set
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SATWARDEN_TRIPLE SATWARDEN_COMPILER SATWARDEN_MACHINE_FLAGS)
+# Linux on another CPU, cross-built over Debian's GNU toolchain for SATWARDEN_TRIPLE: by its g++, or by
+# clang++ --target over the same headers and libraries. The programs are linked static, so they run
+# under qemu-user (or, for i686, natively) without the target's loader.
+#   -DSATWARDEN_TRIPLE=aarch64-linux-gnu|arm-linux-gnueabihf|powerpc64le-linux-gnu|...  (tests/targets.txt)
+#   [-DCMAKE_CXX_COMPILER=<compiler>]  by default <triple>-g++; any g++ or clang++ by name, for example
+#                                      <triple>-g++-11 or clang++-15
+#   [-DSATWARDEN_COMPILER=clang]       clang++ of Debian's default version, for CMAKE_CXX_COMPILER unset
+#   [-DSATWARDEN_MACHINE_FLAGS=...]    flags that choose the target's instruction set
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SATWARDEN_TRIPLE SATWARDEN_COMPILER SATWARDEN_CXX SATWARDEN_MACHINE_FLAGS)
 string(REGEX MATCH "^[^-]+" arch "${SATWARDEN_TRIPLE}")
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${arch})
 
+# The compiler given wins (CMake's own checks see it as SATWARDEN_CXX, which is passed on to them); its
+# C compiler, for GoogleTest, is its namesake.
+if(NOT CMAKE_CXX_COMPILER AND SATWARDEN_CXX)
+    set(CMAKE_CXX_COMPILER ${SATWARDEN_CXX})
+elseif(NOT CMAKE_CXX_COMPILER)
+    if(SATWARDEN_COMPILER STREQUAL clang)
+        set(CMAKE_CXX_COMPILER clang++)
+    else()
+        set(CMAKE_CXX_COMPILER ${SATWARDEN_TRIPLE}-g++)
+    endif()
+endif()
+set(SATWARDEN_CXX ${CMAKE_CXX_COMPILER})
+if(NOT CMAKE_C_COMPILER)
+    string(REGEX REPLACE "clang\\+\\+" "clang" c_compiler "${CMAKE_CXX_COMPILER}")
+    string(REGEX REPLACE "g\\+\\+" "gcc" c_compiler "${c_compiler}")
+    set(CMAKE_C_COMPILER ${c_compiler})
+endif()
+# clang++ reads the target from --target; g++ is built for one, and CMake passes it none.
+set(CMAKE_C_COMPILER_TARGET ${SATWARDEN_TRIPLE})
+set(CMAKE_CXX_COMPILER_TARGET ${SATWARDEN_TRIPLE})
+# Both compilers' code is read by the target's own GNU disassembler.
+set(CMAKE_OBJDUMP ${SATWARDEN_TRIPLE}-objdump CACHE FILEPATH "")
+
+set(target_flags "")
 set(linker "")
-if(SATWARDEN_COMPILER STREQUAL clang)
-    set(CMAKE_C_COMPILER clang)
-    set(CMAKE_CXX_COMPILER clang++)
-    set(CMAKE_C_COMPILER_TARGET ${SATWARDEN_TRIPLE})
-    set(CMAKE_CXX_COMPILER_TARGET ${SATWARDEN_TRIPLE})
+if(CMAKE_CXX_COMPILER MATCHES "clang")
+    if(SATWARDEN_TRIPLE STREQUAL arm-linux-gnueabi)
+        # Debian's armel is ARMv5TE, as its g++ assumes; clang++ would assume ARMv4T.
+        set(target_flags "-march=armv5te")
+    endif()
     if(arch STREQUAL arm)
         # GNU ld's LLVM plugin crashes on ARM code with debug information, so CMake finds no link-time
         # optimisation there; lld links it.
@@ -22,18 +48,15 @@ if(SATWARDEN_COMPILER STREQUAL clang)
     elseif(arch STREQUAL riscv64)
         set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/riscv64-clang-lto.cmake)
     endif()
-else()
-    set(CMAKE_C_COMPILER ${SATWARDEN_TRIPLE}-gcc)
-    set(CMAKE_CXX_COMPILER ${SATWARDEN_TRIPLE}-g++)
 endif()
-# Both compilers' code is read by the target's own GNU disassembler.
-set(CMAKE_OBJDUMP ${SATWARDEN_TRIPLE}-objdump CACHE FILEPATH "")
 
 # A static program is not position independent; as PIE code, i686 would call out of every kernel at
 # -O0 to find its own address.
-set(CMAKE_C_FLAGS_INIT "-fno-pie ${SATWARDEN_MACHINE_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "-fno-pie ${SATWARDEN_MACHINE_FLAGS}")
+set(CMAKE_C_FLAGS_INIT "-fno-pie ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "-fno-pie ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
+# The flags that make the target what tests/targets.txt names, and no choice of a user's.
+set(SATWARDEN_TARGET_FLAGS "${target_flags}")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${SATWARDEN_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -42,7 +65,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 if(NOT arch STREQUAL i686)
-    find_program(QEMU qemu-${arch})
+    # qemu-user names the CPUs its own way.
+    set(qemu ${arch})
+    if(arch STREQUAL powerpc64le)
+        set(qemu ppc64le)
+    endif()
+    find_program(QEMU qemu-${qemu})
     if(QEMU)
         set(CMAKE_CROSSCOMPILING_EMULATOR "${QEMU}")
     endif()

@@ -1,14 +1,33 @@
 # The 32-bit x86 Windows console program, cross-built with Debian's MinGW-w64 and tested under wine:
-# by its g++, or with SATWARDEN_COMPILER=clang by clang++ --target=i686-w64-mingw32 over the same
-# headers and libraries. The posix thread model, whose C++ runtime has std::mutex, which GoogleTest needs.
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SATWARDEN_COMPILER)
+# by its g++, or by clang++ --target=i686-w64-mingw32 over the same headers and libraries. The posix
+# thread model, whose C++ runtime has std::mutex, which GoogleTest needs.
+#   [-DCMAKE_CXX_COMPILER=<compiler>]  by default i686-w64-mingw32-g++-posix; clang++ or clang++-15...
+#   [-DSATWARDEN_COMPILER=clang]       clang++ of Debian's default version, for CMAKE_CXX_COMPILER unset
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SATWARDEN_COMPILER SATWARDEN_CXX)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(triple i686-w64-mingw32)
+set(SATWARDEN_TRIPLE ${triple})
 
-if(SATWARDEN_COMPILER STREQUAL clang)
-    set(CMAKE_C_COMPILER clang)
-    set(CMAKE_CXX_COMPILER clang++)
+# The compiler given wins (CMake's own checks see it as SATWARDEN_CXX, which is passed on to them); its
+# C compiler, for GoogleTest, is its namesake.
+if(NOT CMAKE_CXX_COMPILER AND SATWARDEN_CXX)
+    set(CMAKE_CXX_COMPILER ${SATWARDEN_CXX})
+elseif(NOT CMAKE_CXX_COMPILER)
+    if(SATWARDEN_COMPILER STREQUAL clang)
+        set(CMAKE_CXX_COMPILER clang++)
+    else()
+        set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
+    endif()
+endif()
+set(SATWARDEN_CXX ${CMAKE_CXX_COMPILER})
+if(NOT CMAKE_C_COMPILER)
+    string(REGEX REPLACE "clang\\+\\+" "clang" c_compiler "${CMAKE_CXX_COMPILER}")
+    string(REGEX REPLACE "g\\+\\+" "gcc" c_compiler "${c_compiler}")
+    set(CMAKE_C_COMPILER ${c_compiler})
+endif()
+
+if(CMAKE_CXX_COMPILER MATCHES "clang")
     set(CMAKE_C_COMPILER_TARGET ${triple})
     set(CMAKE_CXX_COMPILER_TARGET ${triple})
     # clang 14 looks for the GCC runtime in lib/gcc/<triple>/<version>, and Debian names the version
@@ -28,8 +47,6 @@ if(SATWARDEN_COMPILER STREQUAL clang)
     set(linker "-fuse-ld=lld -pthread")
 else()
     set(linker "")
-    set(CMAKE_C_COMPILER ${triple}-gcc-posix)
-    set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
 endif()
 set(CMAKE_RC_COMPILER ${triple}-windres)
 set(CMAKE_OBJDUMP ${triple}-objdump CACHE FILEPATH "")
@@ -43,6 +60,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # with it the checker's scan of a block vectorises.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+# The flags that make the target what tests/targets.txt names, and no choice of a user's.
+set(SATWARDEN_TARGET_FLAGS "-msse2 -mfpmath=sse")
 # The C++ runtime linked in, so that the .exe needs no DLL beyond those of Windows itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
 
