@@ -1,6 +1,8 @@
 // satwarden: checks the branch-free saturation kernels against their branching references at every
 // sample value, and reports each disagreement as one line. Takes no input; the exit status is always 0.
+#ifndef __wasi__
 #include <csignal>
+#endif
 #include <cstdio>
 
 #include "check.hpp"
