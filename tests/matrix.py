@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Builds and tests satwarden for the targets, compilers and levels of tests/targets.txt.
+
+    matrix.py [target [compiler [level]]]   the kernel matrix, or the part of it named: each cell builds
+                                            the program and kernel_code with its compiler at its level,
+                                            runs them against the golden report and the references, and
+                                            scans the kernels' code against tests/findings.txt
+    matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
+    matrix.py --found [target ...]          the cells, then the findings rows their scans make
+    matrix.py --packages [--full]           the Debian packages that the builds named need
+
+Each build goes through the target's preset, into build/matrix/ or build/full/, with its log beside it.
+A build whose packages this machine lacks is skipped and named; with CI=true skipping fails the run.
+Builds run side by side, one per core (-j N to choose).
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+import tables
+
+ROOT = Path(__file__).resolve().parent.parent
+WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt", "nodejs"]
+EMULATOR_PACKAGES = {"-": [], "wine": ["wine", "wine32:i386"], "node": ["nodejs"]}
+
+
+@dataclass
+class Build:
+    target: tables.Target
+    compiler: str  # as tests/targets.txt names it: gcc-12, clang-15
+    level: str  # a level of the matrix, or Debug or Release for a full configuration
+
+    @property
+    def full(self):
+        return self.level in ("Debug", "Release")
+
+    @property
+    def name(self):
+        return f"{self.target.name}-{self.compiler}-{self.level.lstrip('-').lower()}"
+
+    @property
+    def directory(self):
+        if self.full:
+            return ROOT / "build" / "full" / self.name
+        return ROOT / "build" / "matrix" / f"{self.target.name}-{self.compiler}"
+
+    @property
+    def log(self):
+        return ROOT / "build" / ("full" if self.full else "matrix") / f"{self.name}.log"
+
+
+def cxx(target, compiler):
+    """The compiler's command for the target, by Debian's names."""
+    family, version = compiler.split("-")
+    if family == "clang":
+        return f"clang++-{version}"
+    if target.triple == "i686-w64-mingw32":
+        return "i686-w64-mingw32-g++-posix"  # Debian's one MinGW-w64 g++, of version 12
+    if target.name == "x86-64":
+        return f"g++-{version}"
+    return f"{target.triple}-g++-{version}"
+
+
+def packages(build):
+    """The Debian packages that a build needs, beyond cmake, ninja and python3."""
+    t, (family, version) = build.target, build.compiler.split("-")
+    needed = EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"])
+    if family == "clang":
+        needed += [f"clang-{version}", f"lld-{version}"]
+        if t.triple != "x86_64-linux-gnu" and t.isa != "wasm":
+            # clang++ --target builds over the GNU cross toolchain's headers and libraries.
+            needed += packages(Build(t, "gcc-12", build.level))
+    elif t.triple == "i686-w64-mingw32":
+        needed += ["g++-mingw-w64-i686"]
+    elif t.name == "x86-64":
+        needed += [f"g++-{version}"]
+    else:
+        needed += [f"g++-{version}-{t.triple}", f"g++-{t.triple}"]
+    if t.isa == "wasm":
+        needed += WASI_PACKAGES + [f"libclang-rt-{version}-dev-wasm32"]
+    if build.full and t.name == "x86-64":
+        needed += ["libgtest-dev", "libbenchmark-dev"]
+    elif build.full:
+        needed += ["googletest"]
+    return sorted(set(needed))
+
+
+def installed(package):
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True, text=True)
+    return status.stdout.strip() == "install ok installed"
+
+
+def steps(build, jobs, fresh=True):
+    """The commands that configure, build and test one build in its directory."""
+    d = str(build.directory)
+    configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
+                 f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}",
+                 f"-DSATWARDEN_WINEPREFIX={ROOT / 'build' / 'wine-prefix'}"]
+    if build.full:
+        return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}"],
+                ["cmake", "--build", d, "-j", str(jobs)],
+                ["ctest", "--test-dir", d, "--output-on-failure", "-j", str(jobs)]]
+    # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
+    # target and compiler share one directory: each reconfigures it at its level and rebuilds it all.
+    if not fresh:
+        configure = ["cmake", "-B", d]
+    return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
+                         "-DSATWARDEN_UNIT_TESTS=OFF", "-DSATWARDEN_BUILD_BENCHMARKS=OFF"],
+            ["cmake", "--build", d, "-j", str(jobs), "--target", "satwarden", "kernel_code"],
+            ["ctest", "--test-dir", d, "-V", "-LE", "source"]]
+
+
+def run(group, jobs):
+    """Configures, builds and tests each build of a group in turn: (build, passed, log, seconds)."""
+    results = []
+    shutil.rmtree(group[0].directory, ignore_errors=True)
+    for i, build in enumerate(group):
+        log = build.log
+        log.parent.mkdir(parents=True, exist_ok=True)
+        start, ok = time.monotonic(), True
+        with open(log, "w") as out:
+            for step in steps(build, jobs, fresh=i == 0):
+                out.write("+ " + " ".join(step) + "\n")
+                out.flush()
+                if subprocess.run(step, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT,
+                                  stdin=subprocess.DEVNULL).returncode != 0:
+                    ok = False
+                    break
+        results.append((build, ok, log, time.monotonic() - start))
+    return results
+
+
+# The lines of a log that say why a build failed: a scan's findings, a wrong byte, a failed test or step.
+WHY = re.compile(r"branch_scan: (?!branching_fixture).*(?<!\(known in this build\))$|"
+                 r"kernel_code: (?!branching_fixture)\w+ at|\(Failed\)|CMake Error|error:|FAILED:")
+FINDING = re.compile(r"^.*branch_scan: (\w+): .* at [0-9a-f]+: (\S+)")
+BUILD_LINE = re.compile(r"-- Branch scan: (\S+) ?(.*), (\S+), (\S+): expects")
+
+
+def found(log):
+    """The findings rows that a build's scan of its kernels printed."""
+    text = Path(log).read_text()
+    build = BUILD_LINE.search(text)
+    if not build:
+        return []
+    target, flags, compiler, level = build.groups()
+    flags = tables.machine_flags(flags.split())
+    rows = []
+    for line in text.splitlines():
+        m = FINDING.match(line)
+        if m and m.group(1) != "branching_fixture":
+            rows.append(f"{target:<10} {flags:<6} {compiler:<9} {level:<6} {m.group(1):<16} {m.group(2)}")
+    return rows
+
+
+def builds(args, m):
+    named = [t for t in m.targets if not args.names or t.name == args.names[0]]
+    if args.names and not named:
+        sys.exit(f"matrix: no target {args.names[0]} (one of: {' '.join(t.name for t in m.targets)})")
+    if args.full:
+        named = [t for t in m.targets if not args.names or t.name in args.names]
+        return [Build(t, c, level) for t in named for c in m.full if m.builds(t, c) for level in ("Debug", "Release")]
+    compilers = args.names[1:2] or m.compilers
+    levels = args.names[2:3] or m.levels
+    return [Build(t, c, level) for t in named for c in compilers if m.builds(t, c) for level in levels]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("names", nargs="*")
+    parser.add_argument("--full", action="store_true")
+    parser.add_argument("--found", action="store_true")
+    parser.add_argument("--packages", action="store_true")
+    parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    args, levels = parser.parse_known_args()
+    if any(not re.fullmatch(r"-O\w*", level) for level in levels) or (levels and len(args.names) != 2):
+        parser.error("a level follows a target and a compiler: matrix.py riscv64 clang-15 -O2")
+    args.names += levels
+    m = tables.matrix()
+    todo = builds(args, m)
+    if args.packages:
+        print(" ".join(sorted({p for b in todo for p in packages(b)})))
+        return 0
+
+    ci = os.environ.get("CI") == "true"
+    skipped = [b for b in todo if not all(installed(p) for p in packages(b))]
+    todo = [b for b in todo if b not in skipped]
+    # A full configuration builds GoogleTest and runs many tests: half the cores each, two at a time.
+    per_build = max(1, args.jobs // 2) if args.full else 1
+    side_by_side = max(1, args.jobs // per_build)
+    print(f"== {len(todo)} builds, {side_by_side} side by side", flush=True)
+    failed, rows = [], []
+    start = time.monotonic()
+    if any(b.target.emulator == "wine" for b in todo):
+        # One prefix for every Windows build, made before they share it.
+        env = dict(os.environ, WINEPREFIX=str(ROOT / "build" / "wine-prefix"), WINEDEBUG="-all")
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL, capture_output=True)
+
+    # The cells of one target and compiler run in turn, in one directory; full configurations alone.
+    groups = {}
+    for b in todo:
+        groups.setdefault(b.name if b.full else (b.target.name, b.compiler), []).append(b)
+    with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
+        for results in pool.map(lambda g: run(g, per_build), groups.values()):
+            for b, ok, log, seconds in results:
+                print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){'' if ok else ': ' + str(log)}",
+                      flush=True)
+                if not ok:
+                    failed.append(b)
+                    # The lines that say why: a scan's findings, a wrong byte, a failed test.
+                    for line in log.read_text().splitlines():
+                        if WHY.search(line) and "no conditional branch" not in line:
+                            print("       " + line.strip())
+                if args.found:
+                    rows += found(log)
+
+    print(f"== {len(todo) - len(failed)} passed, {len(failed)} failed, {len(skipped)} skipped "
+          f"in {time.monotonic() - start:.0f} s")
+    for b in failed:
+        print(f"   FAILED {b.name}: {b.log}")
+    for b in skipped:
+        missing = [p for p in packages(b) if not installed(p)]
+        print(f"   skipped {b.name}: needs {' '.join(missing)}")
+    if args.found:
+        print("\n".join(sorted(set(rows), key=lambda r: r.split())))
+    if failed or (skipped and ci):
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
