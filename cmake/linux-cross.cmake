@@ -34,26 +34,32 @@ set(CMAKE_CXX_COMPILER_TARGET ${SATWARDEN_TRIPLE})
 # Both compilers' code is read by the target's own GNU disassembler.
 set(CMAKE_OBJDUMP ${SATWARDEN_TRIPLE}-objdump CACHE FILEPATH "")
 
+# A static program is not position independent; as PIE code, i686 would call out of every kernel at
+# -O0 to find its own address.
+set(no_pie -fno-pie)
 set(target_flags "")
 set(linker "")
 if(CMAKE_CXX_COMPILER MATCHES "clang")
     if(SATWARDEN_TRIPLE STREQUAL arm-linux-gnueabi)
-        # Debian's armel is ARMv5TE, as its g++ assumes; clang++ would assume ARMv4T.
+        # Debian's armel is ARMv5TE, as its g++ assumes; clang++ would assume ARMv4T. Neither has atomic
+        # instructions, and clang++ leaves GoogleTest's atomics to libatomic, which it does not link.
         set(target_flags "-march=armv5te")
+        set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "-latomic")
+    elseif(arch STREQUAL mips64el)
+        # The n64 ABI's code is position independent (-mabicalls); clang++ warns that it ignores -fno-pie.
+        set(no_pie "")
     endif()
-    if(arch STREQUAL arm)
-        # GNU ld's LLVM plugin crashes on ARM code with debug information, so CMake finds no link-time
-        # optimisation there; lld links it.
+    if(arch MATCHES "^(arm|mips64el)$")
+        # lld joins clang++'s link-time code where GNU ld's LLVM plugin fails: it crashes on ARM code with
+        # debug information (so CMake would find no link-time optimisation), and its mips64el programs
+        # crash at start.
         set(linker "-fuse-ld=lld")
     elseif(arch STREQUAL riscv64)
         set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/riscv64-clang-lto.cmake)
     endif()
 endif()
-
-# A static program is not position independent; as PIE code, i686 would call out of every kernel at
-# -O0 to find its own address.
-set(CMAKE_C_FLAGS_INIT "-fno-pie ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "-fno-pie ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
+set(CMAKE_C_FLAGS_INIT "${no_pie} ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${no_pie} ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
 # The flags that make the target what tests/targets.txt names, and no choice of a user's.
 set(SATWARDEN_TARGET_FLAGS "${target_flags}")
