@@ -4,6 +4,8 @@
 #   [-DCRLF=ON]       the program writes a text-mode stream, so each line ends in CR LF
 #   [-DWITH_ARGS=ON]  pass arguments and extra environment, which must change nothing
 #   [-DPACKAGE=<file>] unpack the package (.deb, .tar.gz, .zip) first; PROGRAM is then its path inside
+#   [-DLICENSE=<path inside> -DLICENSE_SOURCE=<file>]  the package holds the project's LICENSE there: the
+#                     same bytes, or as a Debian copyright file its holder and text in copyright-format 1.0
 set(args "")
 if(WITH_ARGS)
     string(REPEAT "x" 20000 long)
@@ -30,6 +32,40 @@ if(PACKAGE)
         message(FATAL_ERROR "cannot unpack ${PACKAGE}: ${unpack_status}")
     endif()
     set(PROGRAM "${unpacked}/${PROGRAM}")
+endif()
+
+if(LICENSE)
+    file(READ "${LICENSE_SOURCE}" expected)
+    set(license "${unpacked}/${LICENSE}")
+    if(NOT EXISTS "${license}")
+        message(SEND_ERROR "no ${LICENSE} in ${PACKAGE}")
+    elseif(LICENSE MATCHES "/copyright$")
+        string(REGEX MATCH "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$" _ "${expected}")
+        set(holder "${CMAKE_MATCH_1}")
+        string(STRIP "${CMAKE_MATCH_2}" text)
+        file(READ "${license}" copyright)
+        # The License field's text: the lines after it that begin with a space, unindented, " ." as blank;
+        # a line of spaces alone would end the paragraph.
+        string(REGEX MATCH "\nLicense: [^\n]+\n(( +[^ \n][^\n]*\n)*)" _ "${copyright}")
+        string(REGEX REPLACE "(^|\n) " "\\1" field "${CMAKE_MATCH_1}")
+        string(REGEX REPLACE "(^|\n)[.]\n" "\\1\n" field "${field}")
+        string(STRIP "${field}" field)
+        string(FIND "${copyright}" "\nCopyright: ${holder}\n" holder_at)
+        if(NOT copyright MATCHES "^Format: https://www[.]debian[.]org/doc/packaging-manuals/copyright-format/1[.]0/\n")
+            message(SEND_ERROR "${LICENSE} in ${PACKAGE} does not begin with the Format line of copyright-format 1.0")
+        endif()
+        if(holder_at EQUAL -1)
+            message(SEND_ERROR "${LICENSE} in ${PACKAGE} has no field \"Copyright: ${holder}\"")
+        endif()
+        if(NOT field STREQUAL text)
+            message(SEND_ERROR "${LICENSE} in ${PACKAGE}: its License field's text is not LICENSE's:\n${field}")
+        endif()
+    else()
+        file(READ "${license}" actual)
+        if(NOT actual STREQUAL expected)
+            message(SEND_ERROR "${LICENSE} in ${PACKAGE} differs from ${LICENSE_SOURCE}")
+        endif()
+    endif()
 endif()
 
 set(out "${NAME}.stdout")
