@@ -8,7 +8,8 @@ if(NOT EXISTS "${page}")
     message(FATAL_ERROR "no ${PAGE} in ${PACKAGE}")
 endif()
 
-execute_process(COMMAND mandoc -T lint -W warning "${page}" OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE status)
+execute_process(COMMAND mandoc -T lint -W warning "${page}"
+                OUTPUT_VARIABLE lint ERROR_VARIABLE lint RESULT_VARIABLE status)
 if(NOT status STREQUAL "0" OR NOT lint STREQUAL "")
     message(SEND_ERROR "mandoc -T lint ${PAGE}: status ${status}\n${lint}")
 endif()

@@ -39,5 +39,6 @@ string(REGEX MATCH "\n *VALUE \"LegalCopyright\", \"([^\"\n]*)\"" _ "${rc}")
 string(FIND "${CMAKE_MATCH_1}" "${copyright}" copyright_at)
 string(FIND "${CMAKE_MATCH_1}" "${license}" license_at)
 if(copyright_at EQUAL -1 OR license_at EQUAL -1)
-    message(SEND_ERROR "${PROGRAM}: its LegalCopyright \"${CMAKE_MATCH_1}\" is not \"${copyright}\" with \"${license}\"")
+    message(SEND_ERROR "${PROGRAM}: its LegalCopyright is \"${CMAKE_MATCH_1}\", "
+                       "not \"${copyright}\" with \"${license}\"")
 endif()
