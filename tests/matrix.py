@@ -86,7 +86,8 @@ def packages(build):
     if t.isa == "wasm":
         needed += WASI_PACKAGES + [f"libclang-rt-{version}-dev-wasm32"]
     if build.full and t.name == "x86-64":
-        needed += ["libgtest-dev", "libbenchmark-dev"]
+        # Its Release builds make the .deb, which Debian's tools check, and its man page.
+        needed += ["libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
     elif build.full:
         needed += ["googletest"]
     return sorted(set(needed))
