@@ -93,9 +93,8 @@ _Z8branchess:
 	nop
 	b _Z6helperi
 	nop
-	.word 0x0000000e
 	jr $31
-	nop
+	.word 0x0000000e	# in the delay slot, so still in the body
 	.end _Z8branchess
 	.size _Z8branchess, .-_Z8branchess
 
