@@ -426,14 +426,39 @@ def main(argv):
     if isa not in RULES:
         print(f"branch_scan: no rules for ISA {isa}")
         return 2
-    command = [objdump, "-d", program] if isa == "wasm" else [objdump, "-d", "-z", "-C", "--no-show-raw-insn", program]
-    listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
     scan = Scan(isa, sanitized, expect)
-    scan.program(parse(isa, listing.stdout.splitlines()), args)
-    if listing.returncode != 0:
-        print(f"branch_scan: {' '.join(command)} stopped with status {listing.returncode}")
-        scan.failures += 1
+    lines = []
+    for command in listings(objdump, program, isa, args):
+        listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+        lines += listing.stdout.splitlines() + [""]
+        if listing.returncode != 0:
+            print(f"branch_scan: {' '.join(command)} stopped with status {listing.returncode}")
+            scan.failures += 1
+    scan.program(parse(isa, lines), args)
     return 1 if scan.failures else 0
+
+
+SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+) (.+)$")  # objdump -t: value, flags, section, size
+
+
+def listings(objdump, program, isa, kernels):
+    """The commands that list the kernels' code: each kernel's bytes alone, which is far quicker than a
+    whole static program, as the symbol table bounds them; the whole program where it does not."""
+    if isa == "wasm":
+        return [[objdump, "-d", program]]
+    disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn"]
+    table = subprocess.run([objdump, "-t", "-C", program], stdout=subprocess.PIPE, text=True,
+                           env=dict(os.environ, LC_ALL="C")).stdout.splitlines()
+    ranges = []
+    for line in table:
+        symbol = SYMBOL.match(line)
+        if symbol and plain_name(symbol.group(3)) in kernels:
+            start, size = int(symbol.group(1), 16) & ~1, int(symbol.group(2), 16)  # Thumb code's bit 0
+            if size == 0:
+                return [disassemble + [program]]
+            ranges.append((start, start + size))
+    return [disassemble + [f"--start-address={start:#x}", f"--stop-address={stop:#x}", program]
+            for start, stop in sorted(set(ranges))] or [disassemble + [program]]
 
 
 if __name__ == "__main__":
