@@ -449,16 +449,18 @@ def listings(objdump, program, isa, kernels):
     disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn"]
     table = subprocess.run([objdump, "-t", "-C", program], stdout=subprocess.PIPE, text=True,
                            env=dict(os.environ, LC_ALL="C")).stdout.splitlines()
-    ranges = []
-    for line in table:
-        symbol = SYMBOL.match(line)
-        if symbol and plain_name(symbol.group(3)) in kernels:
+    symbols = [m for m in map(SYMBOL.match, table) if m]
+    ranges = set()
+    for symbol in symbols:
+        if plain_name(symbol.group(3)) in kernels:
             start, size = int(symbol.group(1), 16) & ~1, int(symbol.group(2), 16)  # Thumb code's bit 0
             if size == 0:
                 return [disassemble + [program]]
-            ranges.append((start, start + size))
+            ranges.add((start, start + size))
+    if not symbols:  # a PE program's table has no sizes
+        return [disassemble + [program]]
     return [disassemble + [f"--start-address={start:#x}", f"--stop-address={stop:#x}", program]
-            for start, stop in sorted(set(ranges))] or [disassemble + [program]]
+            for start, stop in sorted(ranges)]
 
 
 if __name__ == "__main__":
