@@ -230,7 +230,10 @@ def main():
         missing = [p for p in packages(b) if not installed(p)]
         print(f"   skipped {b.name}: needs {' '.join(missing)}")
     if args.found:
-        print("\n".join(sorted(set(rows), key=lambda r: r.split())))
+        # In the order of tests/targets.txt, then as the scans found them.
+        order = {name: n for n, name in enumerate([t.name for t in m.targets] + m.compilers + m.levels)}
+        rows = sorted(dict.fromkeys(rows), key=lambda r: [order.get(f, 0) for f in r.split()[:4]])
+        print("\n".join(rows))
     if failed or (skipped and ci):
         return 1
     return 0

@@ -44,8 +44,11 @@ def render():
             # Per level, the findings; then the levels with the same findings, in one line.
             per_level = {}
             for level in m.levels:
-                per_level[level] = tuple(f"`{f.kernel}` `{f.instruction}`" for f in found
-                                         if f.build() == (target.name, flags, c, level))
+                kernels = {}
+                for f in found:
+                    if f.build() == (target.name, flags, c, level):
+                        kernels.setdefault(f.kernel, []).append(f"`{f.instruction}`")
+                per_level[level] = tuple(f"`{k}` " + " ".join(i) for k, i in kernels.items())
             bad = [level for level in m.levels if per_level[level]]
             cells.append("all five" if not bad else "**" + " ".join(bad) + "**")
             groups = {}
@@ -68,8 +71,15 @@ def check(readme):
     for want, got in zip(table, shown):
         if want != got:
             problems.append(f"readme_findings: table row is: {got}\n                 must be:      {want}")
-    # The findings' lines: each README line of the list begins with one, in order, and no other follows.
-    listed = [line for line in text[start + len(table):] if line.startswith("- ") and "`" in line]
+    # The findings' lines, the list after the table: each begins with one, in order, and no other follows.
+    after = text[start + len(table):]
+    while after and not after[0].strip():
+        after = after[1:]
+    listed = []
+    for line in after:
+        if not line.startswith("- "):
+            break
+        listed.append(line)
     for i, want in enumerate(lines):
         got = listed[i] if i < len(listed) else "(nothing)"
         if not got.startswith(want):
