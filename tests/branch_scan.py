@@ -438,7 +438,7 @@ def main(argv):
     return 1 if scan.failures else 0
 
 
-SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+) (.+)$")  # objdump -t: value, flags, section, size
+SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+)\s+(.+)$")  # objdump -t: value, flags, section, size
 
 
 def listings(objdump, program, isa, kernels):
