@@ -18,6 +18,8 @@ set(CMAKE_OBJDUMP wasm-objdump CACHE FILEPATH "")
 
 find_program(NODE NAMES node nodejs)
 if(NODE)
-    # Node.js warns on standard error that its WASI is experimental.
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${NODE};--no-warnings;${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs")
+    # Node.js warns on standard error that its WASI is experimental; before version 20 (Debian 12 has
+    # 18) it also wants a flag for it.
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        "${NODE};--no-warnings;--experimental-wasi-unstable-preview1;${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs")
 endif()
