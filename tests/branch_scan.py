@@ -178,7 +178,7 @@ def plain_name(symbol):
     if mangled:
         end = mangled.end()
         return symbol[end:end + int(mangled.group(1))]
-    return symbol.split("(")[0]
+    return symbol.removeprefix("(anonymous namespace)::").split("(")[0]
 
 
 GNU_HEADER = re.compile(r"([0-9a-f]+) <(.+)>:$")
@@ -438,7 +438,22 @@ def main(argv):
     return 1 if scan.failures else 0
 
 
-SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+)\s+(.+)$")  # objdump -t: value, flags, section, size
+# objdump -t: value, flags, section, size, and before the name PowerPC's local entry point (0x60)
+SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+)\s+(?:0x[0-9a-f]+ )?(.+)$")
+
+
+def functions(objdump, program, isa):
+    """The program's functions by their plain names, as (start, size) from its symbol table; empty
+    where the table gives no sizes (a PE program's)."""
+    table = subprocess.run([objdump, "-t", "-C", program], stdout=subprocess.PIPE, text=True,
+                           env=dict(os.environ, LC_ALL="C")).stdout.splitlines()
+    found = {}
+    for symbol in filter(None, map(SYMBOL.match, table)):
+        start = int(symbol.group(1), 16)
+        if isa == "arm":
+            start &= ~1  # a Thumb function's symbol has bit 0 set
+        found.setdefault(plain_name(symbol.group(3).strip()), []).append((start, int(symbol.group(2), 16)))
+    return found
 
 
 def listings(objdump, program, isa, kernels):
@@ -447,20 +462,12 @@ def listings(objdump, program, isa, kernels):
     if isa == "wasm":
         return [[objdump, "-d", program]]
     disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn"]
-    table = subprocess.run([objdump, "-t", "-C", program], stdout=subprocess.PIPE, text=True,
-                           env=dict(os.environ, LC_ALL="C")).stdout.splitlines()
-    symbols = [m for m in map(SYMBOL.match, table) if m]
-    ranges = set()
-    for symbol in symbols:
-        if plain_name(symbol.group(3)) in kernels:
-            start, size = int(symbol.group(1), 16) & ~1, int(symbol.group(2), 16)  # Thumb code's bit 0
-            if size == 0:
-                return [disassemble + [program]]
-            ranges.add((start, start + size))
-    if not symbols:  # a PE program's table has no sizes
+    table = functions(objdump, program, isa)
+    ranges = {r for k in kernels for r in table.get(k, [])}
+    if not table or any(size == 0 for _, size in ranges):
         return [disassemble + [program]]
-    return [disassemble + [f"--start-address={start:#x}", f"--stop-address={stop:#x}", program]
-            for start, stop in sorted(ranges)]
+    return [disassemble + [f"--start-address={start:#x}", f"--stop-address={start + size:#x}", program]
+            for start, size in sorted(ranges)]
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
-// Every kernel out of line, compiled and linked with this build's flags: branch_scan.sh reads the
+// Every kernel out of line, compiled and linked with this build's flags: branch_scan.py reads the
 // machine code the compiler really emits for it, and this program runs that same code at every sample
 // value of its pass against the reference. Exits 1 after the first disagreement, with one line naming
 // the kernel, the sample value and both result bytes.
 //
 //   kernel_code [--fixture]   the fixture stands in for saturation_sar, which it is not: the run must fail
+//   kernel_code --paths       each neg and sar body and the fixture at every sample value of its pass, for
+//                             path_witness.py, which watches the code that each call runs
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -57,10 +59,45 @@ bool agrees(const row& r)
     return true;
 }
 
+// Where the path witness stops watching.
+[[gnu::noinline]] void paths_done()
+{
+    asm volatile("");
+}
+
+volatile std::uint8_t sink;
+
+// Names each body and the sample values it is called at, in the order of the calls, then calls it at
+// each. The witness watches from a body's entry until control is back in this function, which calls
+// nothing else in between, so that everything else that runs is the body's.
+[[gnu::noinline]] void call_every_value()
+{
+    const struct {
+        int body;
+        const pass_def& pass;
+    } calls[] = {
+        {1, less0_pass},      {2, less0_pass},      {4, great255_pass},         {5, great255_pass},
+        {7, saturation_pass}, {8, saturation_pass}, {fixture, saturation_pass},
+    };
+    for (const auto& c : calls) {
+        std::printf("kernel_code: %s %d %d\n", names[c.body], c.pass.first - 0x8000, c.pass.end - 1 - 0x8000);
+    }
+    for (const auto& c : calls) {
+        for (std::int32_t i = c.pass.first; i < c.pass.end; ++i) {
+            sink = bodies[c.body](static_cast<std::int16_t>(i - 0x8000));
+        }
+    }
+    paths_done();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
+        call_every_value();
+        return 0;
+    }
     const bool with_fixture = argc > 1 && std::strcmp(argv[1], "--fixture") == 0;
     const row rows[] = {
         {less0_pass, 0, 1, 2},

@@ -71,7 +71,8 @@ def cxx(target, compiler):
 def packages(build):
     """The Debian packages that a build needs, beyond cmake, ninja and python3."""
     t, (family, version) = build.target, build.compiler.split("-")
-    needed = EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"])
+    # qemu-user runs every Linux program for the path witness, the x86 ones too.
+    needed = EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"]) + (["qemu-user"] if t.emulator == "-" else [])
     if family == "clang":
         needed += [f"clang-{version}", f"lld-{version}"]
         if t.triple != "x86_64-linux-gnu" and t.isa != "wasm":
@@ -113,7 +114,8 @@ def steps(build, jobs, fresh=True):
     if not fresh:
         configure = ["cmake", "-B", d]
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
-                         "-DSATWARDEN_UNIT_TESTS=OFF", "-DSATWARDEN_BUILD_BENCHMARKS=OFF"],
+                         "-DSATWARDEN_UNIT_TESTS=OFF", "-DSATWARDEN_KERNEL_LOOPS=OFF",
+                         "-DSATWARDEN_BUILD_BENCHMARKS=OFF"],
             ["cmake", "--build", d, "-j", str(jobs), "--target", "satwarden", "kernel_code"],
             ["ctest", "--test-dir", d, "-V", "-LE", "source"]]
 
@@ -142,23 +144,31 @@ def run(group, jobs):
 WHY = re.compile(r"branch_scan: (?!branching_fixture).*(?<!\(known in this build\))$|"
                  r"kernel_code: (?!branching_fixture)\w+ at|\(Failed\)|CMake Error|error:|FAILED:")
 FINDING = re.compile(r"^.*branch_scan: (\w+): .* at [0-9a-f]+: (\S+)")
-BUILD_LINE = re.compile(r"-- Branch scan: (\S+) ?(.*), (\S+), (\S+): expects")
+PATHS = re.compile(r"^.*path_witness: (\w+): \d+ paths?: ([-0-9.+, ]+?)(?: \(known in this build\)|, where .*)?$")
+BUILD_LINE = re.compile(r"-- Branch scan[^:]*: (\S+) ?(.*), (\S+), (\S+): expect")
 
 
 def found(log):
-    """The findings rows that a build's scan of its kernels printed."""
+    """The rows of tests/findings.txt that a build's log says: each finding of its scan, with the paths
+    its body ran; each body or loop that ran more paths than one without a finding ("?" for a body's
+    instruction: the scan's rules miss what made its paths)."""
     text = Path(log).read_text()
     build = BUILD_LINE.search(text)
     if not build:
         return []
     target, flags, compiler, level = build.groups()
     flags = tables.machine_flags(flags.split())
-    rows = []
-    for line in text.splitlines():
-        m = FINDING.match(line)
-        if m and m.group(1) != "branching_fixture":
-            rows.append(f"{target:<10} {flags:<6} {compiler:<9} {level:<6} {m.group(1):<16} {m.group(2)}")
-    return rows
+    scanned = [m.groups() for m in map(FINDING.match, text.splitlines()) if m and m.group(1) != "branching_fixture"]
+    paths = {m.group(1): m.group(2).replace(" ", "") for m in map(PATHS.match, text.splitlines()) if m}
+    rows = [(target, flags, compiler, level, "body", kernel, instruction, paths.get(kernel, "?"))
+            for kernel, instruction in scanned]
+    for body, runs in paths.items():
+        kernel = body.removesuffix("_block")
+        if "," not in runs or kernel == "branching_fixture" or any(r[5] == body for r in rows):
+            continue
+        form = "inlined" if body.endswith("_block") else "body"
+        rows.append((target, flags, compiler, level, form, kernel, "-" if form == "inlined" else "?", runs))
+    return ["{:<10} {:<6} {:<9} {:<6} {:<8} {:<15} {:<12} {}".format(*r) for r in rows]
 
 
 def builds(args, m):

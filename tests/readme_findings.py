@@ -7,7 +7,8 @@
 For each target of tests/targets.txt (and each set of machine flags that a finding names) the table
 has a row, and for each compiler a column: "all five" when every level is branch-free, else the levels
 that are not. Below it, one line per target, compiler and set of levels with the same findings names
-the kernels and instructions; the README may go on after that, on the same line, with the reason.
+the kernels, the instructions their scan finds and the paths they run (and their inlined loops'
+paths); the README may go on after that, on the same line, with the reason.
 """
 import sys
 from pathlib import Path
@@ -20,6 +21,21 @@ ROOT = Path(__file__).resolve().parent.parent
 def compiler_name(compiler):
     family, version = compiler.split("-")
     return f"{'g++' if family == 'gcc' else 'clang++'} {version}"
+
+
+def describe(paths):
+    """Paths as path_witness.py prints them: "2 paths: 0..255, 256..32767"."""
+    count = paths.count(",") + 1
+    return f"{count} path{'' if count == 1 else 's'}: {paths.replace(',', ', ')}"
+
+
+def findings_of(found, build, form):
+    """One build's findings of one form, as the README shows them."""
+    shown = {}
+    for f in found:
+        if f.build() == build and f.form == form:
+            shown.setdefault((f.kernel, f.paths), []).append(f" `{f.instruction}`" if form == "body" else "")
+    return tuple(f"`{kernel}`" + "".join(i) + f" ({describe(paths)})" for (kernel, paths), i in shown.items())
 
 
 def render():
@@ -41,21 +57,20 @@ def render():
             if not m.builds(target, c):
                 cells.append("-")
                 continue
-            # Per level, the findings; then the levels with the same findings, in one line.
-            per_level = {}
-            for level in m.levels:
-                kernels = {}
-                for f in found:
-                    if f.build() == (target.name, flags, c, level):
-                        kernels.setdefault(f.kernel, []).append(f"`{f.instruction}`")
-                per_level[level] = tuple(f"`{k}` " + " ".join(i) for k, i in kernels.items())
-            bad = [level for level in m.levels if per_level[level]]
+            # Per level and form, the findings: each body with its instructions and the paths it runs,
+            # each loop with its paths. Then the levels with the same findings, in one line a form.
+            per_level = {(level, form): findings_of(found, (target.name, flags, c, level), form)
+                         for level in m.levels for form in ("body", "inlined")}
+            bad = [level for level in m.levels if per_level[level, "body"] or per_level[level, "inlined"]]
             cells.append("all five" if not bad else "**" + " ".join(bad) + "**")
-            groups = {}
-            for level in bad:
-                groups.setdefault(per_level[level], []).append(level)
-            for kernels, levels in groups.items():
-                lines.append(f"- {name}, {compiler_name(c)}, {' '.join(levels)}: {', '.join(kernels)}.")
+            for form in ("body", "inlined"):
+                groups = {}
+                for level in m.levels:
+                    if per_level[level, form]:
+                        groups.setdefault(per_level[level, form], []).append(level)
+                for kernels, levels in groups.items():
+                    inlined = ", inlined in a loop" if form == "inlined" else ""
+                    lines.append(f"- {name}, {compiler_name(c)}, {' '.join(levels)}{inlined}: {', '.join(kernels)}.")
         table.append(f"| {name} | " + " | ".join(cells) + " |")
     return table, lines
 
