@@ -141,8 +141,9 @@ def run(group, jobs):
 
 
 # The lines of a log that say why a build failed: a scan's findings, a wrong byte, a failed test or step.
-WHY = re.compile(r"branch_scan: (?!branching_fixture).*(?<!\(known in this build\))$|"
-                 r"kernel_code: (?!branching_fixture)\w+ at|\(Failed\)|CMake Error|error:|FAILED:")
+WHY = re.compile(r"branch_scan: (?!branching_fixture|no_such_kernel).*(?<!\(known in this build\))$|"
+                 r"path_witness: .*(, where|calls seen|stopped|has no|not called)|"
+                 r"kernel_(code|loops): (?!branching_fixture)\w+ at|\(Failed\)|CMake Error|error:|FAILED:")
 FINDING = re.compile(r"^.*branch_scan: (\w+): .* at [0-9a-f]+: (\S+)")
 PATHS = re.compile(r"^.*path_witness: (\w+): \d+ paths?: ([-0-9.+, ]+?)(?: \(known in this build\)|, where .*)?$")
 BUILD_LINE = re.compile(r"-- Branch scan[^:]*: (\S+) ?(.*), (\S+), (\S+): expect")
