@@ -1,13 +1,21 @@
 // Each of the nine kernels over all 65,536 sample values, in ascending and in shuffled order, in
 // nanoseconds per sample; SSE2's saturating pack over the same values is the limit row. A reference
 // whose time does not change with the order has been made branch-free by the compiler already.
+//
+// One run on a shared machine can be far off, so by default each benchmark runs 31 times, its
+// repetitions shuffled among all the others', and reports the median and the quartiles; flags given
+// on the command line override these.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kernels.hpp"
 
@@ -69,6 +77,31 @@ void run_packus(benchmark::State& state, const samples* in)
 }
 #endif
 
+// The value at rank ceil(p * n) of the sorted repetitions (nearest rank).
+double quantile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+double first_quartile(const std::vector<double>& values)
+{
+    return quantile(values, 0.25);
+}
+
+double third_quartile(const std::vector<double>& values)
+{
+    return quantile(values, 0.75);
+}
+
+const char* const default_flags[] = {
+    "--benchmark_repetitions=31",
+    "--benchmark_enable_random_interleaving=true",
+    "--benchmark_min_time=0.1",
+    "--benchmark_display_aggregates_only=true",
+};
+
 const struct {
     const char* name;
     void (*run)(benchmark::State&, const samples*);
@@ -104,10 +137,22 @@ int main(int argc, char** argv)
     }
 #endif
     for (const auto& k : kernels) {
-        benchmark::RegisterBenchmark((std::string(k.name) + "/ascending").c_str(), k.run, &ascending);
-        benchmark::RegisterBenchmark((std::string(k.name) + "/shuffled").c_str(), k.run, &shuffled);
+        for (const auto& [order, in] :
+             {std::pair{"/ascending", &ascending}, std::pair{"/shuffled", &shuffled}}) {
+            benchmark::RegisterBenchmark((std::string(k.name) + order).c_str(), k.run, in)
+                ->ComputeStatistics("q1", first_quartile)
+                ->ComputeStatistics("q3", third_quartile);
+        }
     }
-    benchmark::Initialize(&argc, argv);
+    // The defaults first, so that the command line's own flags come later and win.
+    std::vector<char*> args{argv[0]};
+    for (const char* flag : default_flags) {
+        args.push_back(const_cast<char*>(flag));
+    }
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
