@@ -4,8 +4,9 @@
 // the kernel, the sample value and both result bytes.
 //
 //   kernel_code [--fixture]   the fixture stands in for saturation_sar, which it is not: the run must fail
-//   kernel_code --paths       each neg and sar body and the fixture at every sample value of its pass, for
-//                             path_witness.py, which watches the code that each call runs
+//   kernel_code --paths       each neg and sar body at every sample value of its pass, and the fixture at
+//                             those of less0 (0 among them), for path_witness.py, which watches the
+//                             code that each call runs
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -77,7 +78,7 @@ volatile std::uint8_t sink;
         const pass_def& pass;
     } calls[] = {
         {1, less0_pass},      {2, less0_pass},      {4, great255_pass},         {5, great255_pass},
-        {7, saturation_pass}, {8, saturation_pass}, {fixture, saturation_pass},
+        {7, saturation_pass}, {8, saturation_pass}, {fixture, less0_pass},
     };
     for (const auto& c : calls) {
         std::printf("kernel_code: %s %d %d\n", names[c.body], c.pass.first - 0x8000, c.pass.end - 1 - 0x8000);

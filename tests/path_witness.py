@@ -68,19 +68,22 @@ def watch(qemu, objdump, program, isa):
         entries = {address: body for body, _, _ in listed for address, _ in table.get(body, [])}
         with open(log.name, "rb") as f:
             data = f.read()
-    calls = {body: [] for body, _, _ in listed}
     # Each line: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>
-    end = re.search(rb"^Trace [^[]*\[[0-9a-f]+/0*%x/.*$" % marker, data, re.M)
-    data = data[:end.start() if end else len(data)]
-    entry = re.compile(rb"^Trace [^[]*\[[0-9a-f]+/0*(%s)/.*$" % b"|".join(b"%x" % a for a in entries), re.M)
-    starts = list(entry.finditer(data))
-    path_of = {}  # the text between two entries, as the addresses of its blocks
-    for this, after in zip(starts, starts[1:] + [None]):
-        text = data[this.end():after.start() if after else len(data)]
-        if text not in path_of:
-            path_of[text] = tuple(int(pc, 16) for pc in re.findall(rb"^Trace [^[]*\[[0-9a-f]+/([0-9a-f]+)/", text, re.M))
-        address = int(this.group(1), 16)
-        calls[entries[address]].append((address,) + path_of[text])
+    pcs = re.findall(rb"\[[0-9a-f]+/([0-9a-f]+)/", data)
+    width = len(pcs[0]) if pcs else 0
+    entry = {b"%0*x" % (width, address): body for address, body in entries.items()}
+    marker = b"%0*x" % (width, marker)
+    calls = {body: [] for body, _, _ in listed}
+    current = None
+    for pc in pcs:
+        if pc == marker:
+            break
+        body = entry.get(pc)
+        if body is not None:
+            current = [pc]
+            calls[body].append(current)
+        elif current is not None:
+            current.append(pc)
     bodies = {}
     problems = []
     for body, first, last in listed:
