@@ -52,7 +52,8 @@ bool agrees(const row& r)
         const std::uint8_t ref = bodies[r.ref](n);
         for (const int k : {r.neg, r.sar}) {
             if (const std::uint8_t got = bodies[k](n); got != ref) {
-                std::printf("kernel_code: %s at %d gives %d, %s gives %d\n", names[k], n, got, names[r.ref], ref);
+                std::printf("kernel_code: %s at %d gives %d, %s gives %d\n", names[k], n, got, names[r.ref],
+                            ref);
                 return false;
             }
         }
@@ -77,7 +78,7 @@ volatile std::uint8_t sink;
         int body;
         const pass_def& pass;
     } calls[] = {
-        {1, less0_pass},      {2, less0_pass},      {4, great255_pass},         {5, great255_pass},
+        {1, less0_pass},      {2, less0_pass},      {4, great255_pass},    {5, great255_pass},
         {7, saturation_pass}, {8, saturation_pass}, {fixture, less0_pass},
     };
     for (const auto& c : calls) {

@@ -6,9 +6,9 @@
 //
 //   kernel_loops [--paths]   with --paths, for path_witness.py, which watches the code each call runs
 #include <cstddef>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 // The kernels' own sources, so that the compiler sees each kernel where it inlines it, as in a codec
 // whose kernels are in its headers or joined at link time.
@@ -117,7 +117,8 @@ std::uint8_t expected[loop_count][0x10000];
             const std::uint8_t ref = expected[k][static_cast<std::size_t>(i)];
             for (const std::uint8_t got : out) {
                 if (got != ref && agrees) {
-                    std::printf("kernel_loops: %s at %d gives %d, reference gives %d\n", rows[k].name, n, got, ref);
+                    std::printf("kernel_loops: %s at %d gives %d, reference gives %d\n", rows[k].name, n, got,
+                                ref);
                     agrees = false;
                 }
             }
