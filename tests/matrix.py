@@ -6,7 +6,8 @@
                                             runs them against the golden report and the references, and
                                             scans the kernels' code against tests/findings.txt
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
-    matrix.py --found [target ...]          the cells, then the findings rows their scans make
+    matrix.py --found [--full] [...]        the builds named, then the rows of tests/findings.txt that
+                                            their witnesses make
     matrix.py --packages [--full]           the Debian packages that the builds named need
 
 Each build goes through the target's preset, into build/matrix/ or build/full/, with its log beside it.
@@ -99,8 +100,9 @@ def installed(package):
     return status.stdout.strip() == "install ok installed"
 
 
-def steps(build, jobs, fresh=True):
-    """The commands that configure, build and test one build in its directory."""
+def steps(build, jobs, fresh=True, verbose=False):
+    """The commands that configure, build and test one build in its directory; verbose, every test's
+    output in the log (which --found reads), not only a failed one's."""
     d = str(build.directory)
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
                  f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}",
@@ -108,7 +110,7 @@ def steps(build, jobs, fresh=True):
     if build.full:
         return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}"],
                 ["cmake", "--build", d, "-j", str(jobs)],
-                ["ctest", "--test-dir", d, "--output-on-failure", "-j", str(jobs)]]
+                ["ctest", "--test-dir", d, "-V" if verbose else "--output-on-failure", "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
     # target and compiler share one directory: each reconfigures it at its level and rebuilds it all.
     if not fresh:
@@ -120,7 +122,7 @@ def steps(build, jobs, fresh=True):
             ["ctest", "--test-dir", d, "-V", "-LE", "source"]]
 
 
-def run(group, jobs):
+def run(group, jobs, verbose):
     """Configures, builds and tests each build of a group in turn: (build, passed, log, seconds)."""
     results = []
     shutil.rmtree(group[0].directory, ignore_errors=True)
@@ -129,7 +131,7 @@ def run(group, jobs):
         log.parent.mkdir(parents=True, exist_ok=True)
         start, ok = time.monotonic(), True
         with open(log, "w") as out:
-            for step in steps(build, jobs, fresh=i == 0):
+            for step in steps(build, jobs, fresh=i == 0, verbose=verbose):
                 out.write("+ " + " ".join(step) + "\n")
                 out.flush()
                 if subprocess.run(step, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT,
@@ -220,7 +222,7 @@ def main():
     for b in todo:
         groups.setdefault(b.name if b.full else (b.target.name, b.compiler), []).append(b)
     with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
-        for results in pool.map(lambda g: run(g, per_build), groups.values()):
+        for results in pool.map(lambda g: run(g, per_build, args.found), groups.values()):
             for b, ok, log, seconds in results:
                 print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){'' if ok else ': ' + str(log)}",
                       flush=True)
