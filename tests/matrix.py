@@ -4,7 +4,8 @@
     matrix.py [target [compiler [level]]]   the kernel matrix, or the part of it named: each cell builds
                                             the program and kernel_code with its compiler at its level,
                                             runs them against the golden report and the references, and
-                                            scans the kernels' code against tests/findings.txt
+                                            scans and watches the kernels' code against
+                                            tests/findings.txt
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
     matrix.py --found [--full] [...]        the builds named, then the rows of tests/findings.txt that
                                             their witnesses make
