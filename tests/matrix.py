@@ -17,6 +17,7 @@ Builds run side by side, one per core (-j N to choose).
 """
 import argparse
 import concurrent.futures
+import functools
 import os
 import re
 import shutil
@@ -96,6 +97,7 @@ def packages(build):
     return sorted(set(needed))
 
 
+@functools.cache  # every build asks again for the same few packages
 def installed(package):
     status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True, text=True)
     return status.stdout.strip() == "install ok installed"
