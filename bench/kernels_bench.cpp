@@ -36,7 +36,7 @@ alignas(16) bytes out;
 void fill_orders()
 {
     for (std::size_t i = 0; i < ascending.size(); ++i) {
-        ascending[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(i) - 0x8000);
+        ascending[i] = sample_value(static_cast<std::int32_t>(i));
     }
     shuffled = ascending;
     std::mt19937 random(20261222);

@@ -4,7 +4,7 @@ static constexpr sample_table fill_value_table()
 {
     sample_table table{};
     for (std::int32_t i = 0; i < 0x10000; ++i) {
-        table[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i - 0x8000);
+        table[static_cast<std::size_t>(i)] = sample_value(i);
     }
     return table;
 }

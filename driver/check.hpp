@@ -10,7 +10,7 @@
 
 using sample_table = std::array<std::int16_t, 0x10000>;
 
-// Every signed 16-bit sample value once, ascending: entry i holds i - 0x8000.
+// Every signed 16-bit sample value once, ascending: entry i holds sample_value(i), i - 0x8000.
 extern const sample_table value_table;
 
 // How many sample values run_pass scans before it looks at whether any of them disagreed.

@@ -10,6 +10,12 @@
 // a cast to a narrower integer keeps the low bits (the cuts to 16 and 8 bits are written as casts).
 using kernel = std::uint8_t (*)(std::int16_t n);
 
+// The sample value that value_table holds at an index: every signed 16-bit value once, ascending.
+constexpr std::int16_t sample_value(std::int32_t index)
+{
+    return static_cast<std::int16_t>(index - 0x8000);
+}
+
 struct pass_def {
     int number;         // first digit of the pass's error labels
     const char* name;   // word in the pass's header line

@@ -66,7 +66,7 @@ TEST(Kernels, EveryPassMatchesClampOverItsRange)
     for (const pass_def* pass : {&less0_pass, &great255_pass, &saturation_pass}) {
         int wrong = 0;
         for (std::int32_t i = pass->first; i < pass->end; ++i) {
-            const auto n = static_cast<std::int16_t>(i - 0x8000);
+            const std::int16_t n = sample_value(i);
             const auto expected = static_cast<std::uint8_t>(std::clamp<std::int32_t>(n, 0, 255));
             for (kernel k : {pass->ref, pass->neg, pass->sar}) {
                 if (k(n) != expected && ++wrong <= 5) {
