@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Disassembles a program and reports, for each named kernel, every conditional branch or trap in its
 machine code, every call or jump out of it, every jump or call through a register or table, and every
-word the disassembler cannot read (code outside the kernel is not scanned). Fails on any such finding
-that is not listed as expected, and on a listed one that is not there any more.
+word the disassembler cannot read (code outside the kernel is not scanned).
 
-    branch_scan.py <objdump> <program> <isa> [--sanitized] [--expect "<kernel>:<instruction> ..."] <kernel>...
+    branch_scan.py <objdump> <program> <isa> [--sanitized] [--build <target> <flags> <compiler> <level>]
+                   [<kernel>...]
 
 isa: a key of RULES. objdump: GNU objdump or llvm-objdump, or for wasm wabt's wasm-objdump.
 --sanitized: the build checks itself at run time (x86), so a conditional jump that leads to a
 sanitizer's report (the report call lies on the path it skips, or where it lands) is that check.
---expect: findings known in this build, one kernel:instruction per finding.
-One line per finding, naming the kernel and the instruction; one summary line per clean kernel.
+--build: the build's key in tests/findings.txt, whose rows for it are read now: the scan fails on a
+finding that they do not list, and on a listed one that is not there any more; without it, on any
+finding. Each finding is also printed as a row of that table, with "?" for its paths.
+kernel: by default every neg and sar kernel of tests/harness.hpp.
+One line per finding, naming the kernel and the instruction, beginning "branch_scan: error:" unless the
+table lists it; one summary line per clean kernel.
 """
 import os
 import re
@@ -18,7 +22,10 @@ import subprocess
 import sys
 from collections import Counter
 
-USAGE = 'branch_scan.py <objdump> <program> <isa> [--sanitized] [--expect "<kernel>:<instruction> ..."] <kernel>...'
+import tables
+
+USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--build <target> <flags> <compiler> <level>]"
+         " [<kernel>...]")
 
 # What each rule finds, as the summary and finding lines name it.
 BRANCH = "conditional branch"
@@ -305,10 +312,14 @@ def report_call(operands):
 
 
 class Scan:
-    def __init__(self, isa, sanitized, expect):
+    """expect: the findings known in this build, "<kernel>:<instruction>" each; key: the build's key, for
+    the rows it prints, or None for none."""
+
+    def __init__(self, isa, sanitized, expect, key=None):
         self.rules = Rules(RULES[isa])
         self.sanitized = sanitized
         self.known = Counter(expect)
+        self.key = key
         self.failures = 0
         self.forms_seen = set()  # (kind, form), for the test that every form is shown somewhere
 
@@ -357,13 +368,15 @@ class Scan:
 
     def finding(self, kernel, what, instruction):
         key = f"{kernel}:{instruction.mnemonic}"
-        line = f"branch_scan: {kernel}: {what} at {instruction.address:x}: {instruction.mnemonic} {instruction.operands}"
+        line = f"{kernel}: {what} at {instruction.address:x}: {instruction.mnemonic} {instruction.operands}".rstrip()
         if self.known[key] > 0:
             self.known[key] -= 1
-            print(line.rstrip() + " (known in this build)")
-            return
-        print(line.rstrip())
-        self.failures += 1
+            print(f"branch_scan: {line} (listed in tests/findings.txt)")
+        else:
+            print(f"branch_scan: error: {line}")
+            self.failures += 1
+        if self.key:
+            tables.print_row("branch_scan", self.key, "body", kernel, instruction.mnemonic, tables.UNKNOWN)
 
     def kernel(self, kernel, function):
         code = self.body(function)
@@ -393,14 +406,15 @@ class Scan:
         for kernel in kernels:
             mine = [f for f in functions if plain_name(f.name) == kernel]
             if not mine:
-                print(f"branch_scan: {kernel}: no machine code in the program")
+                print(f"branch_scan: error: {kernel}: no machine code in the program")
                 self.failures += 1
             for function in mine:
                 self.kernel(kernel, function)
         for key, count in sorted(self.known.items()):
             kernel, _, instruction = key.partition(":")
             for _ in range(count):
-                print(f"branch_scan: {kernel}: listed {instruction} is not in the machine code any more")
+                print(f"branch_scan: error: {kernel}: tests/findings.txt lists {instruction}, which is not in its "
+                      "machine code any more")
                 self.failures += 1
 
 
@@ -414,27 +428,26 @@ def main(argv):
         return 2
     objdump, program, isa = argv[1:4]
     args = argv[4:]
-    sanitized = False
-    expect = []
-    while args and args[0] in ("--sanitized", "--expect"):
-        if args[0] == "--sanitized":
-            sanitized = True
-            args = args[1:]
-        else:
-            expect = args[1].split()
-            args = args[2:]
+    sanitized = "--sanitized" in args[:1]
+    args = args[sanitized:]
+    key, expect = None, []
+    if args[:1] == ["--build"]:
+        key = tables.Key(*args[1:5])
+        expect, _ = tables.expected(key)
+        args = args[5:]
     if isa not in RULES:
-        print(f"branch_scan: no rules for ISA {isa}")
+        print(f"branch_scan: error: no rules for ISA {isa}")
         return 2
-    scan = Scan(isa, sanitized, expect)
+    kernels = args or tables.kernels()
+    scan = Scan(isa, sanitized, expect, key)
     lines = []
-    for command in listings(objdump, program, isa, args):
+    for command in listings(objdump, program, isa, kernels):
         listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
         lines += listing.stdout.splitlines() + [""]
         if listing.returncode != 0:
-            print(f"branch_scan: {' '.join(command)} stopped with status {listing.returncode}")
+            print(f"branch_scan: error: {' '.join(command)} stopped with status {listing.returncode}")
             scan.failures += 1
-    scan.program(parse(isa, lines), args)
+    scan.program(parse(isa, lines), kernels)
     return 1 if scan.failures else 0
 
 

@@ -1,9 +1,8 @@
-# What this build is, as tests/findings.txt knows builds: its target (found by its triple in
+# What this build is, as tests/findings.txt knows it (its key): its target (found by its triple in
 # tests/targets.txt), the machine flags it adds to its target's own, its compiler and version, and the
 # level it compiles the kernels at (the last -O of its flags, as the compiler reads them). Sets
 #   target, isa      the target's name and the ISA whose rules the scan reads
-#   expect_scan      "<kernel>:<instruction> ..." that the scan finds in this build
-#   expect_paths     "<body>:<paths> ..." that run more paths than one
+#   build_key        target, machine flags ("-" for none), compiler and level, as a row of the table
 #   sanitized        whether the build checks itself at run time
 #   witness          the qemu-user that runs its code for the path witness, or nothing
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
@@ -32,23 +31,21 @@ if(NOT triple)
     set(triple "${CMAKE_SYSTEM_PROCESSOR}-linux-gnu")
 endif()
 
-execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tables.py expect
-                        ${triple} ${compiler}-${version} ${level} ${machine_flags}
-                OUTPUT_VARIABLE expected ERROR_VARIABLE error RESULT_VARIABLE status)
+# The target's row decides the target's name and ISA; the tests read the rows of tests/findings.txt for
+# this build's key when they run, so an edited row counts at the next ctest.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/targets.txt)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tables.py target ${triple}
+                OUTPUT_VARIABLE named ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${error}")
 endif()
-string(REGEX REPLACE "\n$" "" expected "${expected}")
-string(REPLACE "\n" ";" expected "${expected}")
-list(POP_FRONT expected target isa)
-set(expect_scan "")
-set(expect_paths "")
-foreach(line IN LISTS expected)
-    string(REGEX REPLACE "^(scan|paths) " "" item "${line}")
-    list(APPEND expect_${CMAKE_MATCH_1} "${item}")
-endforeach()
-list(JOIN expect_scan " " expect_scan)
-list(JOIN expect_paths " " expect_paths)
+separate_arguments(named UNIX_COMMAND "${named}")
+list(POP_FRONT named target isa)
+list(JOIN machine_flags "," flags_field)
+if(NOT flags_field)
+    set(flags_field -)
+endif()
+set(build_key ${target} ${flags_field} ${compiler}-${version} ${level})
 
 set(sanitized OFF)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
@@ -71,22 +68,10 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL Linux AND NOT sanitized AND target MATCHES "^(
     endif()
 endif()
 
-set(shown "")
-foreach(part IN ITEMS "${expect_scan}" "${expect_paths}")
-    if(part)
-        string(APPEND shown " ${part}")
-    endif()
-endforeach()
-if(NOT shown)
-    set(shown " no finding")
-endif()
-list(JOIN machine_flags " " shown_flags)
-if(shown_flags)
-    set(shown_flags " ${shown_flags}")
-endif()
 if(witness)
     set(witnesses "Branch scan and path witness")
 else()
     set(witnesses "Branch scan (no path witness: qemu-user cannot run this build)")
 endif()
-message(STATUS "${witnesses}: ${target}${shown_flags}, ${compiler}-${version}, ${level}: expect${shown}")
+list(JOIN build_key " " shown)
+message(STATUS "${witnesses}: the rows of tests/findings.txt for ${shown}")

@@ -4,7 +4,9 @@
 // its pass, and must give its reference's byte for every sample. Exits 1 after the first disagreement,
 // with one line naming the loop, the sample value and both result bytes.
 //
-//   kernel_loops [--paths]   with --paths, for path_witness.py, which watches the code each call runs
+//   kernel_loops [--fixture]   with the fixture's loop, which is no clamp, checked last: the run must fail
+//   kernel_loops --paths       every loop, the fixture's too, for path_witness.py, which watches the
+//                              code that each call runs
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 // The kernels' own sources, so that the compiler sees each kernel where it inlines it, as in a codec
 // whose kernels are in its headers or joined at link time.
 #include "great255.cpp"
+#include "harness.hpp"
 #include "less0.cpp"
 #include "saturation.cpp"
 
@@ -30,95 +33,79 @@ template <kernel k> void saturate(const std::int16_t* in, std::uint8_t* out, std
 
 } // namespace
 
-// The loops, out of line and by the kernels' names, for the witness to find them.
-void less0_neg_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
+// The loops, out of line and by their kernels' names, for the witness to find them.
+#define SATWARDEN_LOOPS(p)                                                                                   \
+    void p##_neg_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)                             \
+    {                                                                                                        \
+        saturate<p##_neg>(in, out, n);                                                                       \
+    }                                                                                                        \
+    void p##_sar_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)                             \
+    {                                                                                                        \
+        saturate<p##_sar>(in, out, n);                                                                       \
+    }
+SATWARDEN_PASSES(SATWARDEN_LOOPS)
+void branching_fixture_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
 {
-    saturate<less0_neg>(in, out, n);
-}
-void less0_sar_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
-{
-    saturate<less0_sar>(in, out, n);
-}
-void great255_neg_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
-{
-    saturate<great255_neg>(in, out, n);
-}
-void great255_sar_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
-{
-    saturate<great255_sar>(in, out, n);
-}
-void saturation_neg_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
-{
-    saturate<saturation_neg>(in, out, n);
-}
-void saturation_sar_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
-{
-    saturate<saturation_sar>(in, out, n);
+    saturate<branching_fixture>(in, out, n);
 }
 
 namespace {
 
 using block_loop = void (*)(const std::int16_t* in, std::uint8_t* out, std::size_t n);
 
-// Read from where the compiler cannot see what they hold, so that each call runs the loop out of line.
-volatile block_loop loops[] = {
-    less0_neg_block,    less0_sar_block,      great255_neg_block,
-    great255_sar_block, saturation_neg_block, saturation_sar_block,
-};
-volatile std::size_t length = block;
-
-const struct {
+// A loop and its kernel's reference; the loop is read from where the compiler cannot see what it holds,
+// so that each call runs the loop out of line.
+struct loop {
     const char* name;
     const pass_def& pass;
+    block_loop volatile code;
     kernel ref;
-} rows[] = {
-    {"less0_neg_block", less0_pass, less0_ref},
-    {"less0_sar_block", less0_pass, less0_ref},
-    {"great255_neg_block", great255_pass, great255_ref},
-    {"great255_sar_block", great255_pass, great255_ref},
-    {"saturation_neg_block", saturation_pass, saturation_ref},
-    {"saturation_sar_block", saturation_pass, saturation_ref},
 };
 
-// Where the path witness stops watching.
-[[gnu::noinline]] void paths_done()
-{
-    asm volatile("");
-}
+#define SATWARDEN_LOOP_ROWS(p)                                                                               \
+    {#p "_neg_block", p##_pass, p##_neg_block, p##_ref}, {#p "_sar_block", p##_pass, p##_sar_block, p##_ref},
+loop loops[] = {
+    SATWARDEN_PASSES(SATWARDEN_LOOP_ROWS) // every neg and sar kernel's loop, then the fixture's
+    {"branching_fixture_block", fixture_pass, branching_fixture_block, fixture_pass.ref},
+};
+constexpr std::size_t loop_count = std::size(loops);
+constexpr std::size_t kernels_only = loop_count - 1;
+volatile std::size_t length = block;
 
-constexpr std::size_t loop_count = std::size(rows);
 std::uint8_t expected[loop_count][0x10000];
 
-// Calls each loop at every sample value of its pass, in order, and checks every byte. The witness
-// watches from a loop's entry until control is back in this function, so that everything else that
-// runs in between is the loop's; what this function does itself (fill the block, check it) it leaves
-// out. So the references run first, and nothing but a disagreement calls out in between, at any level.
-[[gnu::noinline]] bool call_every_value(bool list)
+// Calls each loop at every sample value of its pass, in order, and checks every byte of the first
+// `checked` loops. The witness watches from a loop's entry until control is back in this function, so
+// that everything else that runs in between is the loop's; what this function does itself (fill the
+// block, check it) it leaves out. So the references run first, and nothing but a disagreement calls
+// out in between, at any level.
+[[gnu::noinline]] bool call_every_value(bool list, std::size_t checked)
 {
     for (std::size_t k = 0; k < loop_count; ++k) {
-        const auto& r = rows[k];
+        const loop& l = loops[k];
         if (list) {
-            std::printf("kernel_loops: %s %d %d\n", r.name, r.pass.first - 0x8000, r.pass.end - 1 - 0x8000);
+            list_body("kernel_loops", l.name, l.pass);
         }
-        for (std::int32_t i = r.pass.first; i < r.pass.end; ++i) {
-            expected[k][static_cast<std::size_t>(i)] = r.ref(static_cast<std::int16_t>(i - 0x8000));
+        for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
+            expected[k][static_cast<std::size_t>(i)] = l.ref(sample_value(i));
         }
     }
     std::int16_t in[block];
     std::uint8_t out[block];
     bool agrees = true;
     for (std::size_t k = 0; k < loop_count; ++k) {
-        for (std::int32_t i = rows[k].pass.first; i < rows[k].pass.end; ++i) {
-            const auto n = static_cast<std::int16_t>(i - 0x8000);
+        const loop& l = loops[k];
+        for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
+            const std::int16_t n = sample_value(i);
             for (auto& sample : in) {
                 sample = n;
             }
-            loops[k](in, out, length);
+            l.code(in, out, length);
             const std::uint8_t ref = expected[k][static_cast<std::size_t>(i)];
             for (const std::uint8_t got : out) {
-                if (got != ref && agrees) {
-                    std::printf("kernel_loops: %s at %d gives %d, reference gives %d\n", rows[k].name, n, got,
-                                ref);
+                if (got != ref && agrees && k < checked) {
+                    std::printf("kernel_loops: error: %s at %d gives %d, %s_ref gives %d\n", l.name, n, got,
+                                l.pass.name, ref);
                     agrees = false;
                 }
             }
@@ -132,8 +119,9 @@ std::uint8_t expected[loop_count][0x10000];
 
 int main(int argc, char** argv)
 {
-    const bool list = argc > 1 && std::strcmp(argv[1], "--paths") == 0;
-    if (!call_every_value(list)) {
+    const auto option = [&](const char* name) { return argc > 1 && std::strcmp(argv[1], name) == 0; };
+    const bool list = option("--paths");
+    if (!call_every_value(list, option("--fixture") ? loop_count : kernels_only)) {
         return 1;
     }
     if (!list) {

@@ -9,7 +9,8 @@
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
     matrix.py --found [--full] [...]        the builds named, then the rows of tests/findings.txt that
                                             their witnesses make
-    matrix.py --packages [--full]           the Debian packages that the builds named need
+    matrix.py --packages [--full] [...]     the Debian packages that the builds named need (the one
+                                            list of them: .ci/run installs what this prints)
 
 Each build goes through the target's preset, into build/matrix/ or build/full/, with its log beside it.
 A build whose packages this machine lacks is skipped and named; with CI=true skipping fails the run.
@@ -30,8 +31,15 @@ from pathlib import Path
 import tables
 
 ROOT = Path(__file__).resolve().parent.parent
+# The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
+# full configuration adds; packages() adds its compiler's.
+EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
+EMULATOR_PACKAGES = {"-": ["qemu-user"], "wine": ["wine", "wine32:i386"], "node": ["nodejs"]}  # else qemu-user
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt", "nodejs"]
-EMULATOR_PACKAGES = {"-": [], "wine": ["wine", "wine32:i386"], "node": ["nodejs"]}
+# The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
+# build with Debian's default g++. Every other full configuration builds GoogleTest from its source.
+FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
+FULL_PACKAGES = ["googletest"]
 
 
 @dataclass
@@ -75,7 +83,7 @@ def packages(build):
     """The Debian packages that a build needs, beyond cmake, ninja and python3."""
     t, (family, version) = build.target, build.compiler.split("-")
     # qemu-user runs every Linux program for the path witness, the x86 ones too.
-    needed = EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"]) + (["qemu-user"] if t.emulator == "-" else [])
+    needed = EVERY_BUILD + EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"])
     if family == "clang":
         needed += [f"clang-{version}", f"lld-{version}"]
         if t.triple != "x86_64-linux-gnu" and t.isa != "wasm":
@@ -89,11 +97,8 @@ def packages(build):
         needed += [f"g++-{version}-{t.triple}", f"g++-{t.triple}"]
     if t.isa == "wasm":
         needed += WASI_PACKAGES + [f"libclang-rt-{version}-dev-wasm32"]
-    if build.full and t.name == "x86-64":
-        # Its Release builds make the .deb, which Debian's tools check, and its man page.
-        needed += ["libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
-    elif build.full:
-        needed += ["googletest"]
+    if build.full:
+        needed += FULL_X86_64_PACKAGES if t.name == "x86-64" else FULL_PACKAGES
     return sorted(set(needed))
 
 
@@ -107,13 +112,14 @@ def steps(build, jobs, fresh=True, verbose=False):
     """The commands that configure, build and test one build in its directory; verbose, every test's
     output in the log (which --found reads), not only a failed one's."""
     d = str(build.directory)
+    output = ["-V"] if verbose else ["--output-on-failure"]
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
                  f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}",
                  f"-DSATWARDEN_WINEPREFIX={ROOT / 'build' / 'wine-prefix'}"]
     if build.full:
         return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}"],
                 ["cmake", "--build", d, "-j", str(jobs)],
-                ["ctest", "--test-dir", d, "-V" if verbose else "--output-on-failure", "-j", str(jobs)]]
+                ["ctest", "--test-dir", d, *output, "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
     # target and compiler share one directory: each reconfigures it at its level and rebuilds it all.
     if not fresh:
@@ -122,7 +128,7 @@ def steps(build, jobs, fresh=True, verbose=False):
                          "-DSATWARDEN_UNIT_TESTS=OFF", "-DSATWARDEN_KERNEL_LOOPS=OFF",
                          "-DSATWARDEN_BUILD_BENCHMARKS=OFF"],
             ["cmake", "--build", d, "-j", str(jobs), "--target", "satwarden", "kernel_code"],
-            ["ctest", "--test-dir", d, "-V", "-LE", "source"]]
+            ["ctest", "--test-dir", d, *output, "-LE", "source"]]
 
 
 def run(group, jobs, verbose):
@@ -145,48 +151,26 @@ def run(group, jobs, verbose):
     return results
 
 
-# The lines of a log that say why a build failed: a scan's findings, a wrong byte, a failed test or step.
-WHY = re.compile(r"branch_scan: (?!branching_fixture|no_such_kernel).*(?<!\(known in this build\))$|"
-                 r"path_witness: .*(, where|calls seen|stopped|has no|not called)|"
-                 r"kernel_(code|loops): (?!branching_fixture)\w+ at|\(Failed\)|CMake Error|error:|FAILED:")
-FINDING = re.compile(r"^.*branch_scan: (\w+): .* at [0-9a-f]+: (\S+)")
-PATHS = re.compile(r"^.*path_witness: (\w+): \d+ paths?: ([-0-9.+, ]+?)(?: \(known in this build\)|, where .*)?$")
-BUILD_LINE = re.compile(r"-- Branch scan[^:]*: (\S+) ?(.*), (\S+), (\S+): expect")
+# The lines of a log that say why a build failed: every tool of the proof begins a line that fails with
+# "<tool>: error:", as compilers do; then a failed test or step.
+WHY = re.compile(r"error:|\(Failed\)|CMake Error|FAILED:")
 
 
 def found(log):
-    """The rows of tests/findings.txt that a build's log says: each finding of its scan, with the paths
-    its body ran; each body or loop that ran more paths than one without a finding ("?" for a body's
-    instruction: the scan's rules miss what made its paths)."""
-    text = Path(log).read_text()
-    build = BUILD_LINE.search(text)
-    if not build:
-        return []
-    target, flags, compiler, level = build.groups()
-    flags = tables.machine_flags(flags.split())
-    scanned = [m.groups() for m in map(FINDING.match, text.splitlines()) if m and m.group(1) != "branching_fixture"]
-    paths = {m.group(1): m.group(2).replace(" ", "") for m in map(PATHS.match, text.splitlines()) if m}
-    rows = [(target, flags, compiler, level, "body", kernel, instruction, paths.get(kernel, "?"))
-            for kernel, instruction in scanned]
-    for body, runs in paths.items():
-        kernel = body.removesuffix("_block")
-        if "," not in runs or kernel == "branching_fixture" or any(r[5] == body for r in rows):
-            continue
-        form = "inlined" if body.endswith("_block") else "body"
-        rows.append((target, flags, compiler, level, form, kernel, "-" if form == "inlined" else "?", runs))
-    return ["{:<10} {:<6} {:<9} {:<6} {:<8} {:<15} {:<12} {}".format(*r) for r in rows]
+    """The rows of tests/findings.txt that a build's log holds, as its scan and its witness printed them."""
+    return tables.merge(tables.printed_rows(Path(log).read_text()))
 
 
-def builds(args, m):
+def chosen(args, m):
     named = [t for t in m.targets if not args.names or t.name == args.names[0]]
     if args.names and not named:
         sys.exit(f"matrix: no target {args.names[0]} (one of: {' '.join(t.name for t in m.targets)})")
     if args.full:
         named = [t for t in m.targets if not args.names or t.name in args.names]
-        return [Build(t, c, level) for t in named for c in m.full if m.builds(t, c) for level in ("Debug", "Release")]
+        return [Build(t, c, level) for t in named for c in m.full if t.built_by(c) for level in ("Debug", "Release")]
     compilers = args.names[1:2] or m.compilers
     levels = args.names[2:3] or m.levels
-    return [Build(t, c, level) for t in named for c in compilers if m.builds(t, c) for level in levels]
+    return [Build(t, c, level) for t in named for c in compilers if t.built_by(c) for level in levels]
 
 
 def main():
@@ -201,7 +185,7 @@ def main():
         parser.error("a level follows a target and a compiler: matrix.py riscv64 clang-15 -O2")
     args.names += levels
     m = tables.matrix()
-    todo = builds(args, m)
+    todo = chosen(args, m)
     if args.packages:
         print(" ".join(sorted({p for b in todo for p in packages(b)})))
         return 0
@@ -233,7 +217,7 @@ def main():
                     failed.append(b)
                     # The lines that say why: a scan's findings, a wrong byte, a failed test.
                     for line in log.read_text().splitlines():
-                        if WHY.search(line) and "no conditional branch" not in line:
+                        if WHY.search(line):
                             print("       " + line.strip())
                 if args.found:
                     rows += found(log)
@@ -248,8 +232,8 @@ def main():
     if args.found:
         # In the order of tests/targets.txt, then as the scans found them.
         order = {name: n for n, name in enumerate([t.name for t in m.targets] + m.compilers + m.levels)}
-        rows = sorted(dict.fromkeys(rows), key=lambda r: [order.get(f, 0) for f in r.split()[:4]])
-        print("\n".join(rows))
+        rows = sorted(dict.fromkeys(rows), key=lambda r: [order.get(f, 0) for f in r.key])
+        print("\n".join(r.line() for r in rows))
     if failed or (skipped and ci):
         return 1
     return 0

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Watches, under qemu-user, the code that each body runs at each sample value, and counts its paths.
 
-    path_witness.py <qemu> <objdump> <program> <isa> [--expect "<body>:<paths> ..."] [--branching <body>]
-                    [<body>...]
+    path_witness.py <qemu> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level>]
+                    [--branching <body>] [<body>...]
 
 The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>"
 and then calls that body at every sample value from first to last, in order, from its function
@@ -13,9 +13,12 @@ i-th value. A body that runs straight through runs one path for every value.
 
 A body's paths are written as each path's sample values, one path after another in the order of their
 lowest value, a path of several runs of values joining them with "+": "-32768..0,1..255" is two paths.
-Every body named must run one path, unless --expect gives its paths; they must then be exactly those.
-A body named by --branching (a fixture with an if) must run more paths than one, whichever they are.
-One line per body: "path_witness: <body>: <n> path(s): <paths>".
+Every body named (by default, every body the program lists) must run one path, unless the rows of
+tests/findings.txt for the build's key (--build, read now) give its paths; they must then be exactly
+those. A body named by --branching (a fixture with an if) must run more paths than one, whichever they
+are. One line per body, "path_witness: <body>: <n> path(s): <paths>", beginning "path_witness: error:"
+where that fails; with --build, each body's paths also as a row of that table, with "?" for the
+instruction.
 """
 import os
 import re
@@ -23,11 +26,14 @@ import subprocess
 import sys
 import tempfile
 
+import tables
 from branch_scan import functions
 
-USAGE = ('path_witness.py <qemu> <objdump> <program> <isa> [--expect "<body>:<paths> ..."] '
-         '[--branching <body>] [<body>...]')
+USAGE = ("path_witness.py <qemu> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level>] "
+         "[--branching <body>] [<body>...]")
 LISTED = re.compile(r"^\w+: (\w+) (-?\d+) (-?\d+)$")
+# Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>
+LOGGED_PC = re.compile(rb"\[[0-9a-f]+/([0-9a-f]+)/")
 
 
 def runs(values):
@@ -48,32 +54,27 @@ def paths(calls, first):
     return ",".join(runs(v) for v in sorted(by_path.values()))
 
 
-def watch(qemu, objdump, program, isa):
-    """Runs the program under qemu; the bodies it listed, with their first and last values and the path
-    of each call, and the problems that stop the watch."""
-    table = functions(objdump, program, isa)
-    caller = table.get("call_every_value", [])
-    done = table.get("paths_done", [])
-    if len(caller) != 1 or len(done) != 1:
-        return None, [f"path_witness: {program} has no call_every_value and paths_done to watch"]
-    start, size = caller[0]
+def run_logged(qemu, program, watched_out):
+    """Runs `program --paths` under qemu, logging every block outside the address range watched_out:
+    the bodies it listed, as (body, first, last), its exit status, and the pcs of the blocks it ran."""
+    start, size = watched_out
     everything_else = f"0..{start - 1:#x},{start + size:#x}..0xffffffffffffffff"
-    marker = done[0][0]
     with tempfile.NamedTemporaryFile(prefix="path_witness.", suffix=".log", dir=".") as log:
         run = subprocess.run([qemu, "-d", "nochain,exec", "-dfilter", everything_else, "-D", log.name,
                               program, "--paths"], stdout=subprocess.PIPE, text=True)
-        listed = [m.groups() for m in map(LISTED.match, run.stdout.splitlines()) if m]
-        if run.returncode != 0 or not listed:
-            return None, [f"path_witness: {program} --paths under {qemu} stopped with status {run.returncode}"]
-        entries = {address: body for body, _, _ in listed for address, _ in table.get(body, [])}
         with open(log.name, "rb") as f:
-            data = f.read()
-    # Each line: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>
-    pcs = re.findall(rb"\[[0-9a-f]+/([0-9a-f]+)/", data)
+            pcs = LOGGED_PC.findall(f.read())
+    listed = [m.groups() for m in map(LISTED.match, run.stdout.splitlines()) if m]
+    return listed, run.returncode, pcs
+
+
+def calls_of(pcs, entries, marker):
+    """Each body's calls, in order, as the pcs that each ran: a call begins at its body's entry and ends
+    at the next entry, or at the marker, where the log ends. entries: {entry address: body}."""
     width = len(pcs[0]) if pcs else 0
     entry = {b"%0*x" % (width, address): body for address, body in entries.items()}
     marker = b"%0*x" % (width, marker)
-    calls = {body: [] for body, _, _ in listed}
+    calls = {body: [] for body in entries.values()}
     current = None
     for pc in pcs:
         if pc == marker:
@@ -84,15 +85,44 @@ def watch(qemu, objdump, program, isa):
             calls[body].append(current)
         elif current is not None:
             current.append(pc)
-    bodies = {}
-    problems = []
+    return calls
+
+
+def watch(qemu, objdump, program, isa):
+    """The paths of each body that the program lists, as {body: paths}, and the problems that stop the
+    watch or make its count wrong."""
+    table = functions(objdump, program, isa)
+    caller, done = table.get("call_every_value", []), table.get("paths_done", [])
+    if len(caller) != 1 or len(done) != 1:
+        return {}, [f"path_witness: error: {program} has no call_every_value and paths_done to watch"]
+    listed, status, pcs = run_logged(qemu, program, caller[0])
+    if status != 0 or not listed:
+        return {}, [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}"]
+    entries = {address: body for body, _, _ in listed for address, _ in table.get(body, [])}
+    calls = calls_of(pcs, entries, done[0][0])
+    found, problems = {}, []
     for body, first, last in listed:
         first, last = int(first), int(last)
-        seen = [tuple(c) for c in calls[body]]
+        seen = [tuple(c) for c in calls.get(body, [])]
         if len(seen) != last - first + 1:
-            problems.append(f"path_witness: {body}: {len(seen)} calls seen, for {last - first + 1} sample values")
-        bodies[body] = paths(seen, first) if seen else ""
-    return bodies, problems
+            problems.append(f"path_witness: error: {body}: {len(seen)} calls seen, for {last - first + 1} "
+                            "sample values")
+        found[body] = paths(seen, first) if seen else ""
+    return found, problems
+
+
+def verdict(found, listed, branching):
+    """What a body's paths say, against what tests/findings.txt lists for it: (failed, what to add)."""
+    if branching:
+        return found.count(",") == 0, "" if "," in found else ", where an if must make more paths than one"
+    if listed == found:
+        return False, " (listed in tests/findings.txt)" if listed else ""
+    if listed:
+        return True, f", where tests/findings.txt lists {listed}"
+    if "," in found:
+        return True, (", where tests/findings.txt lists one: if the scan finds no branch here either, its rules"
+                      " miss a form")
+    return False, ""
 
 
 def main(argv):
@@ -101,43 +131,35 @@ def main(argv):
         return 2
     qemu, objdump, program, isa = argv[1:5]
     args = argv[5:]
-    expect, branching = {}, set()
-    while args[:1] in (["--expect"], ["--branching"]):
-        if args[0] == "--expect":
-            expect = dict(e.split(":", 1) for e in args[1].split())
+    key, expect, branching = None, {}, set()
+    while args[:1] in (["--build"], ["--branching"]):
+        if args[0] == "--build":
+            key = tables.Key(*args[1:5])
+            _, expect = tables.expected(key)
+            args = args[5:]
         else:
             branching.add(args[1])
-        args = args[2:]
-    bodies, problems = watch(qemu, objdump, program, isa)
+            args = args[2:]
+    found, problems = watch(qemu, objdump, program, isa)
     for line in problems:
         print(line)
-    if bodies is None:
+    if not found:
         return 1
     failures = len(problems)
-    expect = {body: paths for body, paths in expect.items() if body in bodies}  # another program's
-    for body in args or bodies:
-        if body not in bodies:
-            print(f"path_witness: {body}: not called by {os.path.basename(program)} --paths")
+    for body in args or found:
+        if body not in found:
+            print(f"path_witness: error: {body}: not called by {os.path.basename(program)} --paths")
             failures += 1
             continue
-        found = bodies[body]
-        count = found.count(",") + 1
-        line = f"path_witness: {body}: {count} path{'' if count == 1 else 's'}: {found.replace(',', ', ')}"
-        listed = expect.get(body)
-        if body in branching:
-            print(line if count > 1 else line + ", where an if must make more paths than one")
-            failures += count == 1
-        elif listed == found:
-            print(line + " (known in this build)")
-        elif listed:
-            print(line + f", where tests/findings.txt lists {listed}")
-            failures += 1
-        elif count > 1:
-            print(line + ", where tests/findings.txt lists one: if the scan finds no branch here either, its"
-                  " rules miss a form")
-            failures += 1
-        else:
-            print(line)
+        count = found[body].count(",") + 1
+        failed, said = verdict(found[body], expect.get(body), body in branching)
+        error = "error: " if failed else ""
+        print(f"path_witness: {error}{body}: {count} path{'' if count == 1 else 's'}: "
+              f"{found[body].replace(',', ', ')}{said}")
+        failures += failed
+        if key and body not in branching:
+            code = "inlined" if body.endswith("_block") else "body"
+            tables.print_row("path_witness", key, code, body.removesuffix("_block"), tables.UNKNOWN, found[body])
     return 1 if failures else 0
 
 

@@ -5,8 +5,8 @@
     readme_findings.py --print         prints the table and the list of findings, as the README has them
 
 For each target of tests/targets.txt (and each set of machine flags that a finding names) the table
-has a row, and for each compiler a column: "all five" when every level is branch-free, else the levels
-that are not. Below it, one line per target, compiler and set of levels with the same findings names
+has a row, and for each compiler a column: "all five" (for the five levels listed) when every level
+is branch-free, else the levels that are not. Below it, one line per target, compiler and set of levels with the same findings names
 the kernels, the instructions their scan finds and the paths they run (and their inlined loops'
 paths); the README may go on after that, on the same line, with the reason.
 """
@@ -29,13 +29,21 @@ def describe(paths):
     return f"{count} path{'' if count == 1 else 's'}: {paths.replace(',', ', ')}"
 
 
-def findings_of(found, build, form):
-    """One build's findings of one form, as the README shows them."""
+def findings_of(found, key, code):
+    """One build's findings in one kind of code (body or inlined), as the README shows them."""
     shown = {}
     for f in found:
-        if f.build() == build and f.form == form:
-            shown.setdefault((f.kernel, f.paths), []).append(f" `{f.instruction}`" if form == "body" else "")
+        if f.key == key and f.code == code:
+            shown.setdefault((f.kernel, f.paths), []).append(f" `{f.instruction}`" if code == "body" else "")
     return tuple(f"`{kernel}`" + "".join(i) + f" ({describe(paths)})" for (kernel, paths), i in shown.items())
+
+
+NUMBERS = "no one two three four five six seven eight nine ten".split()
+
+
+def every_level(m):
+    """What a cell says when every level is branch-free: "all five" for the five levels listed."""
+    return f"all {NUMBERS[len(m.levels)] if len(m.levels) < len(NUMBERS) else len(m.levels)}"
 
 
 def render():
@@ -44,7 +52,7 @@ def render():
     found = tables.findings()
     rows = [(t, "-") for t in m.targets]
     for f in found:
-        target = next(t for t in m.targets if t.name == f.target)
+        target = m.target(f.target)
         if (target, f.flags) not in rows:
             rows.insert(rows.index((target, "-")) + 1, (target, f.flags))
     table = ["| target | " + " | ".join(compiler_name(c) for c in m.compilers) + " |",
@@ -54,22 +62,22 @@ def render():
         name = target.name if flags == "-" else f"{target.name} `{flags.replace(',', ' ')}`"
         cells = []
         for c in m.compilers:
-            if not m.builds(target, c):
+            if not target.built_by(c):
                 cells.append("-")
                 continue
-            # Per level and form, the findings: each body with its instructions and the paths it runs,
-            # each loop with its paths. Then the levels with the same findings, in one line a form.
-            per_level = {(level, form): findings_of(found, (target.name, flags, c, level), form)
-                         for level in m.levels for form in ("body", "inlined")}
+            # Per level and kind of code, the findings: each body with its instructions and the paths it
+            # runs, each loop with its paths. Then the levels with the same findings, in one line a kind.
+            per_level = {(level, code): findings_of(found, tables.Key(target.name, flags, c, level), code)
+                         for level in m.levels for code in ("body", "inlined")}
             bad = [level for level in m.levels if per_level[level, "body"] or per_level[level, "inlined"]]
-            cells.append("all five" if not bad else "**" + " ".join(bad) + "**")
-            for form in ("body", "inlined"):
+            cells.append(every_level(m) if not bad else "**" + " ".join(bad) + "**")
+            for code in ("body", "inlined"):
                 groups = {}
                 for level in m.levels:
-                    if per_level[level, form]:
-                        groups.setdefault(per_level[level, form], []).append(level)
+                    if per_level[level, code]:
+                        groups.setdefault(per_level[level, code], []).append(level)
                 for kernels, levels in groups.items():
-                    inlined = ", inlined in a loop" if form == "inlined" else ""
+                    inlined = ", inlined in a loop" if code == "inlined" else ""
                     lines.append(f"- {name}, {compiler_name(c)}, {' '.join(levels)}{inlined}: {', '.join(kernels)}.")
         table.append(f"| {name} | " + " | ".join(cells) + " |")
     return table, lines
@@ -80,12 +88,12 @@ def check(readme):
     text = readme.read_text().splitlines()
     problems = []
     if table[0] not in text:
-        return [f"readme_findings: {readme} has no table that begins with: {table[0]}"]
+        return [f"readme_findings: error: {readme} has no table that begins with: {table[0]}"]
     start = text.index(table[0])
     shown = text[start:start + len(table)]
     for want, got in zip(table, shown):
         if want != got:
-            problems.append(f"readme_findings: table row is: {got}\n                 must be:      {want}")
+            problems.append(f"readme_findings: error: table row is: {got} but must be: {want}")
     # The findings' lines, the list after the table: each begins with one, in order, and no other follows.
     after = text[start + len(table):]
     while after and not after[0].strip():
@@ -98,9 +106,9 @@ def check(readme):
     for i, want in enumerate(lines):
         got = listed[i] if i < len(listed) else "(nothing)"
         if not got.startswith(want):
-            problems.append(f"readme_findings: finding line is: {got}\n                 must begin:      {want}")
+            problems.append(f"readme_findings: error: finding line is: {got} but must begin: {want}")
     for extra in listed[len(lines):]:
-        problems.append(f"readme_findings: no row of tests/findings.txt says: {extra}")
+        problems.append(f"readme_findings: error: no row of tests/findings.txt says: {extra}")
     return problems
 
 

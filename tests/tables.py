@@ -1,24 +1,35 @@
 #!/usr/bin/env python3
-"""The two tables that the proof around the program reads, and what one build expects of them.
+"""The tables that the proof around the program reads, checked, and what one build expects of them.
 
 tests/targets.txt names every target, compiler and level; tests/findings.txt lists, one row per
 finding, what the two witnesses of branch-freeness find in the neg and sar kernels of a build: the
 branch scan an instruction, the path witness the paths that the kernel runs over its pass's sample
-values. A build is known by its target, the machine flags it adds to its target's own, its compiler
-and version, and its level.
+values. The kernels are those of the passes that tests/harness.hpp lists. A build is known by its
+key: its target, the machine flags it adds to its target's own, its compiler and version, and its level.
 
-    tables.py expect <triple> <compiler> <level> [<machine flag>...]
+    tables.py target <triple>   the target of that triple and the ISA its scan reads: "<name> <isa>"
+    tables.py targets           every target: "<name> <triple> <isa> <emulator>", one a line
+    tables.py check             every row of tests/findings.txt, against the targets and the kernels
 
-prints, for the build's configure step, its target and its ISA, then what it expects: "scan
-<kernel>:<instruction>" for each finding of its scan, "paths <body>:<paths>" for each body that runs
-more paths than one (a kernel's out-of-line body, or its loop, <kernel>_block); nothing when no row
-names the build.
+Every reader of tests/findings.txt checks it first: a row that names something the other tables do not
+stops it, with one line naming the row and what is wrong.
+
+The scan and the witness print each finding as a row, "findings row: <the eight fields>", with "?" in
+the field that the other one knows (the scan does not know the paths, the witness the instruction);
+merge() joins them into the rows of the table.
 """
+import re
 import sys
 from dataclasses import dataclass
 from pathlib import Path
+from typing import NamedTuple
 
 HERE = Path(__file__).resolve().parent
+TARGETS = HERE / "targets.txt"
+FINDINGS = HERE / "findings.txt"
+HARNESS = HERE / "harness.hpp"
+ROW_TAG = "findings row:"
+UNKNOWN = "?"  # a field of a printed row that the other witness knows
 
 
 @dataclass(frozen=True)
@@ -29,32 +40,8 @@ class Target:
     emulator: str  # "-": the build machine runs it
     excluded: tuple  # compilers that do not build it
 
-
-@dataclass(frozen=True)
-class Finding:
-    target: str
-    flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
-    compiler: str
-    level: str
-    form: str  # "body": the kernel out of line; "inlined": in a loop over a block of samples
-    kernel: str
-    instruction: str  # what the scan finds in the body; "-" for the inlined form, which it does not read
-    paths: str  # each path's sample values, as path_witness.py writes them
-
-    def build(self):
-        return (self.target, self.flags, self.compiler, self.level)
-
-    def body(self):
-        """The name under which the path witness knows the code."""
-        return self.kernel if self.form == "body" else self.kernel + "_block"
-
-
-def rows(path):
-    """The rows of a table: whitespace-separated fields, without comments and blank lines."""
-    for line in Path(path).read_text().splitlines():
-        fields = line.split("#", 1)[0].split()
-        if fields:
-            yield fields
+    def built_by(self, compiler):
+        return compiler not in self.excluded
 
 
 @dataclass
@@ -64,14 +51,54 @@ class Matrix:
     full: list  # the compilers of the full configurations
     targets: list
 
-    def builds(self, target, compiler):
-        return compiler not in target.excluded
+    def target(self, name):
+        return next((t for t in self.targets if t.name == name), None)
 
 
-def matrix(path=HERE / "targets.txt"):
+class Key(NamedTuple):
+    """What a build is, as tests/findings.txt knows it."""
+    target: str
+    flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
+    compiler: str  # gcc-12, clang-15
+    level: str  # -O0 ... -Os
+
+
+class Finding(NamedTuple):
+    target: str
+    flags: str
+    compiler: str
+    level: str
+    code: str  # "body": the kernel out of line; "inlined": in a loop over a block of samples
+    kernel: str
+    instruction: str  # what the scan finds in the body; "-" for inlined code, which it does not read
+    paths: str  # each path's sample values, as path_witness.py writes them
+
+    @property
+    def key(self):
+        return Key(*self[:4])
+
+    @property
+    def body(self):
+        """The name under which the path witness knows the code."""
+        return self.kernel if self.code == "body" else self.kernel + "_block"
+
+    def line(self):
+        """The row as tests/findings.txt aligns it."""
+        return "{:<10} {:<6} {:<9} {:<6} {:<8} {:<15} {:<12} {}".format(*self)
+
+
+def rows(path):
+    """The rows of a table: (line number, whitespace-separated fields), without comments and blank lines."""
+    for number, line in enumerate(Path(path).read_text().splitlines(), 1):
+        fields = line.split("#", 1)[0].split()
+        if fields:
+            yield number, fields
+
+
+def matrix(path=TARGETS):
     """What tests/targets.txt names."""
     m = Matrix([], [], [], [])
-    for fields in rows(path):
+    for _, fields in rows(path):
         if fields[0] in ("levels", "compilers", "full"):
             setattr(m, fields[0], fields[1:])
         else:
@@ -80,51 +107,115 @@ def matrix(path=HERE / "targets.txt"):
     return m
 
 
-def findings(path=HERE / "findings.txt"):
+def kernels(path=HARNESS):
+    """The neg and sar kernels of every pass that harness.hpp's SATWARDEN_PASSES lists."""
+    listed = re.search(r"^#define SATWARDEN_PASSES\(\w+\)(.*)$", Path(path).read_text(), re.M)
+    passes = re.findall(r"\w+\((\w+)\)", listed.group(1)) if listed else []
+    return [f"{p}_{variant}" for p in passes for variant in ("neg", "sar")]
+
+
+def problem(f, m, known):
+    """What is wrong with a row, or None."""
+    target = m.target(f.target)
+    if target is None:
+        return f"no target {f.target} in {TARGETS.name}"
+    if f.compiler not in m.compilers:
+        return f"no compiler {f.compiler} in {TARGETS.name}"
+    if not target.built_by(f.compiler):
+        return f"{TARGETS.name} does not build {f.target} with {f.compiler}"
+    if f.level not in m.levels:
+        return f"no level {f.level} in {TARGETS.name}"
+    if f.code not in ("body", "inlined"):
+        return f"the code is body or inlined, not {f.code}"
+    if f.kernel not in known:
+        return f"no kernel {f.kernel} in {HARNESS.name} (one of: {' '.join(known)})"
+    # A body that runs several paths where its scan finds nothing is a hole in the scan's rules, never a
+    # row; the scan does not read inlined code, whose row is only its paths.
+    if (f.code == "body") == (f.instruction == "-"):
+        return "a body's row names its instruction, an inlined one's has -"
+    if f.code == "inlined" and "," not in f.paths:
+        return "a row of inlined code is for more paths than one"
+    return None
+
+
+def findings(path=FINDINGS):
     """The rows of tests/findings.txt; a row that breaks its rules stops every reader of the table."""
+    m, known = matrix(), kernels()
     found = []
-    for fields in rows(path):
-        if len(fields) != 8:
-            sys.exit(f"tables: a row of {path} has 8 fields: {' '.join(fields)}")
+    for number, fields in rows(path):
+        where = f"tables: error: {path}:{number}: {' '.join(fields)}"
+        if len(fields) != len(Finding._fields):
+            sys.exit(f"{where}: a row has {len(Finding._fields)} fields")
         f = Finding(*fields)
-        # A body that runs several paths where its scan finds nothing is a hole in the scan's rules,
-        # never a row; the scan does not read the inlined form, whose row is only its paths.
-        if f.form not in ("body", "inlined") or (f.form == "body") == (f.instruction == "-"):
-            sys.exit(f"tables: a body's row names its instruction, an inlined one's has -: {' '.join(fields)}")
-        if f.form == "inlined" and "," not in f.paths:
-            sys.exit(f"tables: an inlined form's row is for more paths than one: {' '.join(fields)}")
-        same = [g for g in found if g.build() == f.build() and g.body() == f.body() and g.paths != f.paths]
-        if same:
-            sys.exit(f"tables: the rows of one body name the same paths: {' '.join(fields)}")
+        wrong = problem(f, m, known)
+        if wrong is None and any(g.key == f.key and g.body == f.body and g.paths != f.paths for g in found):
+            wrong = "the rows of one body name the same paths"
+        if wrong:
+            sys.exit(f"{where}: {wrong}")
         found.append(f)
     return found
 
 
-def machine_flags(flags):
-    """Machine flags as a findings row writes them."""
+def flags_field(flags):
+    """Machine flags as a row writes them."""
     return ",".join(flags) or "-"
 
 
-def expect(triple, compiler, level, flags):
-    target = next((t for t in matrix().targets if t.triple == triple), None)
-    if target is None:
-        print(f"tables: no target in tests/targets.txt has the triple {triple}", file=sys.stderr)
+def expected(key):
+    """What a build expects: its scan's findings, as "<kernel>:<instruction>", and the paths of each
+    body that runs more paths than one."""
+    mine = [f for f in findings() if f.key == key]
+    scan = [f"{f.kernel}:{f.instruction}" for f in mine if f.code == "body"]
+    paths = {f.body: f.paths for f in mine if "," in f.paths}
+    return scan, paths
+
+
+def print_row(tool, key, code, kernel, instruction, paths):
+    """A finding, as a row of tests/findings.txt that the collector of findings reads."""
+    print(f"{tool}: {ROW_TAG} {' '.join(Finding(*key, code, kernel, instruction, paths))}")
+
+
+def printed_rows(text):
+    """The rows that the scan and the witness printed into a text (a log)."""
+    found = []
+    for fields in (m.group(1).split() for m in re.finditer(re.escape(ROW_TAG) + r" (.+)$", text, re.M)):
+        if len(fields) == len(Finding._fields):
+            found.append(Finding(*fields))
+    return found
+
+
+def merge(printed):
+    """Rows of the table from what the scan and the witness printed: each finding of the scan with the
+    paths that its body ran, and each body or loop that ran more paths than one without a finding of the
+    scan, whose instruction stays "?" (the scan's rules miss what made its paths)."""
+    scanned = [f for f in printed if f.paths == UNKNOWN]
+    watched = {(f.key, f.code, f.kernel): f.paths for f in printed if f.instruction == UNKNOWN}
+    merged = [f._replace(paths=watched.get((f.key, f.code, f.kernel), UNKNOWN)) for f in scanned]
+    for (key, code, kernel), paths in watched.items():
+        if "," in paths and not any(f.key == key and f.kernel == kernel and f.code == code for f in scanned):
+            merged.append(Finding(*key, code, kernel, "-" if code == "inlined" else UNKNOWN, paths))
+    return list(dict.fromkeys(merged))
+
+
+def main(argv):
+    m = matrix()
+    if argv[1:2] == ["target"] and len(argv) == 3:
+        target = next((t for t in m.targets if t.triple == argv[2]), None)
+        if target is None:
+            print(f"tables: no target in {TARGETS} has the triple {argv[2]}", file=sys.stderr)
+            return 2
+        print(target.name, target.isa)
+    elif argv[1:] == ["targets"]:
+        for t in m.targets:
+            print(t.name, t.triple, t.isa, t.emulator)
+    elif argv[1:] == ["check"]:
+        print(f"tables: {len(findings())} rows of {FINDINGS.name}, each naming what {TARGETS.name} and "
+              f"{HARNESS.name} define")
+    else:
+        print(__doc__, file=sys.stderr)
         return 2
-    build = (target.name, machine_flags(flags), compiler, level)
-    print(target.name)
-    print(target.isa)
-    mine = [f for f in findings() if f.build() == build]
-    for f in mine:
-        if f.form == "body":
-            print(f"scan {f.kernel}:{f.instruction}")
-    for body in dict.fromkeys(f.body() for f in mine):
-        paths = next(f.paths for f in mine if f.body() == body)
-        if "," in paths:
-            print(f"paths {body}:{paths}")
     return 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 5 or sys.argv[1] != "expect":
-        sys.exit(__doc__)
-    sys.exit(expect(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]))
+    sys.exit(main(sys.argv))

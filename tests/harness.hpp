@@ -1,0 +1,41 @@
+// What kernel_code and kernel_loops share: the kernels they run, the fixture that stands for a kernel
+// that branches, and how they tell path_witness.py which body each call runs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "kernels.hpp"
+
+// Every pass whose neg and sar kernels the test programs run, scan and watch, by the name that its
+// definition and its kernels share (<pass>_pass, <pass>_neg...). tables.py reads this line for the
+// kernels' names, so a pass added here is tested everywhere.
+#define SATWARDEN_PASSES(pass) pass(less0) pass(great255) pass(saturation)
+
+// A kernel with an if, which both witnesses must see branch, at every level: no compiler may move the
+// division, which may trap, ahead of the test. It runs over less0's sample values, 0 among them.
+std::uint8_t branching_fixture(std::int16_t n)
+{
+    if (n == 0) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(255 / n);
+}
+inline constexpr const pass_def& fixture_pass = less0_pass;
+
+namespace {
+
+// Tells path_witness.py that the calls that follow run this body at every sample value of the pass, in
+// ascending order: "<program>: <body> <first value> <last value>".
+void list_body(const char* program, const char* body, const pass_def& pass)
+{
+    std::printf("%s: %s %d %d\n", program, body, sample_value(pass.first), sample_value(pass.end - 1));
+}
+
+// Where the path witness stops watching.
+[[gnu::noinline]] void paths_done()
+{
+    asm volatile("");
+}
+
+} // namespace
