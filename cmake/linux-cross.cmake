@@ -24,6 +24,7 @@ set(CMAKE_OBJDUMP ${SATWARDEN_TRIPLE}-objdump CACHE FILEPATH "")
 set(no_pie -fno-pie)
 set(target_flags "")
 set(linker "")
+set(debug_flags "")
 if(CMAKE_CXX_COMPILER MATCHES "clang")
     if(SATWARDEN_TRIPLE STREQUAL arm-linux-gnueabi)
         # Debian's armel is ARMv5TE, as its g++ assumes; clang++ would assume ARMv4T. Neither has atomic
@@ -41,10 +42,13 @@ if(CMAKE_CXX_COMPILER MATCHES "clang")
         set(linker "-fuse-ld=lld")
     elseif(arch STREQUAL riscv64)
         set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/riscv64-clang-lto.cmake)
+        # clang 19's DWARF 5 carries ULEB128 relocations (R_RISCV_SET_ULEB128), on which GNU ld 2.40
+        # crashes; DWARF 4 needs none. lld cannot stand in: lld 14 cannot link Debian's rv64gc start files.
+        set(debug_flags "-fdebug-default-version=4")
     endif()
 endif()
-set(CMAKE_C_FLAGS_INIT "${no_pie} ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${no_pie} ${target_flags} ${SATWARDEN_MACHINE_FLAGS}")
+set(CMAKE_C_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags} ${SATWARDEN_MACHINE_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags} ${SATWARDEN_MACHINE_FLAGS}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
 # The flags that make the target what tests/targets.txt names, and no choice of a user's.
 set(SATWARDEN_TARGET_FLAGS "${target_flags}")

@@ -14,7 +14,7 @@ std::uint8_t great255_neg(std::int16_t n)
 {
     const std::int32_t x = n;
     const std::int32_t above = static_cast<std::int32_t>(x >= 256); // 1 when x > 255, else 0
-    const std::int32_t high = -above;                               // all ones when x > 255
+    const std::int32_t high = value_barrier(-above);                // all ones when x > 255
     return static_cast<std::uint8_t>(x | high);
 }
 
@@ -24,6 +24,6 @@ std::uint8_t great255_sar(std::int16_t n)
     const std::int32_t diff = 255 - x;
     // The shift reads the sign of the 16-bit difference, not of the 32-bit one.
     const std::int32_t diff16 = static_cast<std::int16_t>(diff);
-    const std::int32_t high = diff16 >> 15; // all ones when x > 255 (for x >= 0)
+    const std::int32_t high = value_barrier(diff16 >> 15); // all ones when x > 255 (for x >= 0)
     return static_cast<std::uint8_t>(x | high);
 }

@@ -14,14 +14,14 @@ std::uint8_t less0_neg(std::int16_t n)
 {
     const std::int32_t x = n;
     const std::int32_t non_negative = static_cast<std::int32_t>(x >= 0); // 1 when x >= 0, else 0
-    const std::int32_t keep = -non_negative;                             // all ones when x >= 0
+    const std::int32_t keep = value_barrier(-non_negative);              // all ones when x >= 0
     return static_cast<std::uint8_t>(x & keep);
 }
 
 std::uint8_t less0_sar(std::int16_t n)
 {
     const std::int32_t x = n;
-    const std::int32_t sign = x >> 15; // all ones when x < 0 (x holds a 16-bit value)
-    const std::int32_t keep = ~sign;   // all ones when x >= 0
+    const std::int32_t sign = value_barrier(x >> 15); // all ones when x < 0 (x holds a 16-bit value)
+    const std::int32_t keep = value_barrier(~sign);   // all ones when x >= 0
     return static_cast<std::uint8_t>(x & keep);
 }

@@ -3,8 +3,8 @@
 machine code, every call or jump out of it, every jump or call through a register or table, and every
 word the disassembler cannot read (code outside the kernel is not scanned).
 
-    branch_scan.py <objdump> <program> <isa> [--sanitized] [--build <target> <flags> <compiler> <level>]
-                   [<kernel>...]
+    branch_scan.py <objdump> <program> <isa> [--sanitized]
+                   [--build <target> <flags> <compiler> <level> <barrier>] [<kernel>...]
 
 isa: a key of RULES. objdump: GNU objdump or llvm-objdump, or for wasm wabt's wasm-objdump.
 --sanitized: the build checks itself at run time (x86), so a conditional jump that leads to a
@@ -24,8 +24,8 @@ from collections import Counter
 
 import tables
 
-USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--build <target> <flags> <compiler> <level>]"
-         " [<kernel>...]")
+USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] "
+         "[--build <target> <flags> <compiler> <level> <barrier>] [<kernel>...]")
 
 # What each rule finds, as the summary and finding lines name it.
 BRANCH = "conditional branch"
@@ -432,9 +432,9 @@ def main(argv):
     args = args[sanitized:]
     key, expect = None, []
     if args[:1] == ["--build"]:
-        key = tables.Key(*args[1:5])
+        key = tables.Key(*args[1:1 + len(tables.Key._fields)])
         expect, _ = tables.expected(key)
-        args = args[5:]
+        args = args[1 + len(key):]
     if isa not in RULES:
         print(f"branch_scan: error: no rules for ISA {isa}")
         return 2

@@ -1,8 +1,10 @@
 # What this build is, as tests/findings.txt knows it (its key): its target (found by its triple in
 # tests/targets.txt), the machine flags it adds to its target's own, its compiler and version, and the
-# level it compiles the kernels at (the last -O of its flags, as the compiler reads them). Sets
+# level it compiles the kernels at (the last -O of its flags, as the compiler reads them), and whether
+# its kernels have their value barrier. Sets
 #   target, isa      the target's name and the ISA whose rules the scan reads
-#   build_key        target, machine flags ("-" for none), compiler and level, as a row of the table
+#   build_key        target, machine flags ("-" for none), compiler, level and barrier (on, or off for
+#                    the bare formulas), as a row of the table
 #   sanitized        whether the build checks itself at run time
 #   witness          the qemu-user that runs its code for the path witness, or nothing
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
@@ -45,7 +47,11 @@ list(JOIN machine_flags "," flags_field)
 if(NOT flags_field)
     set(flags_field -)
 endif()
-set(build_key ${target} ${flags_field} ${compiler}-${version} ${level})
+set(barrier on)
+if(SATWARDEN_BARE_FORMULAS)
+    set(barrier off)
+endif()
+set(build_key ${target} ${flags_field} ${compiler}-${version} ${level} ${barrier})
 
 set(sanitized OFF)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")

@@ -13,7 +13,8 @@
 #define SATWARDEN_PASSES(pass) pass(less0) pass(great255) pass(saturation)
 
 // A kernel with an if, which both witnesses must see branch, at every level: no compiler may move the
-// division, which may trap, ahead of the test. It runs over less0's sample values, 0 among them.
+// division, which may trap, ahead of the test. It runs over the sample values -256 to 255, 0 among them,
+// against less0's reference, which it does not match.
 std::uint8_t branching_fixture(std::int16_t n)
 {
     if (n == 0) {
@@ -21,7 +22,11 @@ std::uint8_t branching_fixture(std::int16_t n)
     }
     return static_cast<std::uint8_t>(255 / n);
 }
-inline constexpr const pass_def& fixture_pass = less0_pass;
+inline constexpr pass_def fixture_pass = [] {
+    pass_def pass = less0_pass;
+    pass.first = less0_pass.end - 512;
+    return pass;
+}();
 
 namespace {
 

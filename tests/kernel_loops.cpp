@@ -5,8 +5,8 @@
 // with one line naming the loop, the sample value and both result bytes.
 //
 //   kernel_loops [--fixture]   with the fixture's loop, which is no clamp, checked last: the run must fail
-//   kernel_loops --paths       every loop, the fixture's too, for path_witness.py, which watches the
-//                              code that each call runs
+//   kernel_loops --paths       every loop, the fixture's too, at every sample value of its pass, for
+//                              path_witness.py, which watches the code that each call runs
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -75,25 +75,19 @@ volatile std::size_t length = block;
 std::uint8_t expected[loop_count][0x10000];
 
 // Calls each loop at every sample value of its pass, in order, and checks every byte of the first
-// `checked` loops. The witness watches from a loop's entry until control is back in this function, so
-// that everything else that runs in between is the loop's; what this function does itself (fill the
-// block, check it) it leaves out. So the references run first, and nothing but a disagreement calls
-// out in between, at any level.
-[[gnu::noinline]] bool call_every_value(bool list, std::size_t checked)
+// `checked` loops. So that nothing but a disagreement calls out in between, at any level, the
+// references run first.
+bool check_every_value(std::size_t checked)
 {
-    for (std::size_t k = 0; k < loop_count; ++k) {
+    for (std::size_t k = 0; k < checked; ++k) {
         const loop& l = loops[k];
-        if (list) {
-            list_body("kernel_loops", l.name, l.pass);
-        }
         for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
             expected[k][static_cast<std::size_t>(i)] = l.ref(sample_value(i));
         }
     }
     std::int16_t in[block];
     std::uint8_t out[block];
-    bool agrees = true;
-    for (std::size_t k = 0; k < loop_count; ++k) {
+    for (std::size_t k = 0; k < checked; ++k) {
         const loop& l = loops[k];
         for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
             const std::int16_t n = sample_value(i);
@@ -103,16 +97,37 @@ std::uint8_t expected[loop_count][0x10000];
             l.code(in, out, length);
             const std::uint8_t ref = expected[k][static_cast<std::size_t>(i)];
             for (const std::uint8_t got : out) {
-                if (got != ref && agrees && k < checked) {
+                if (got != ref) {
                     std::printf("kernel_loops: error: %s at %d gives %d, %s_ref gives %d\n", l.name, n, got,
                                 l.pass.name, ref);
-                    agrees = false;
+                    return false;
                 }
             }
         }
     }
+    return true;
+}
+
+// Lists each loop and calls it at every sample value of its pass, on a block filled with that value.
+// The witness watches from a loop's entry until control is back in this function, which calls nothing
+// else in between, so that everything else that runs is the loop's; what this function does itself
+// (fill the block) it leaves out.
+[[gnu::noinline]] void call_every_value()
+{
+    for (const loop& l : loops) {
+        list_body("kernel_loops", l.name, l.pass);
+    }
+    std::int16_t in[block];
+    std::uint8_t out[block];
+    for (const loop& l : loops) {
+        for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
+            for (auto& sample : in) {
+                sample = sample_value(i);
+            }
+            l.code(in, out, length);
+        }
+    }
     paths_done();
-    return agrees;
 }
 
 } // namespace
@@ -120,12 +135,13 @@ std::uint8_t expected[loop_count][0x10000];
 int main(int argc, char** argv)
 {
     const auto option = [&](const char* name) { return argc > 1 && std::strcmp(argv[1], name) == 0; };
-    const bool list = option("--paths");
-    if (!call_every_value(list, option("--fixture") ? loop_count : kernels_only)) {
+    if (option("--paths")) {
+        call_every_value();
+        return 0;
+    }
+    if (!check_every_value(option("--fixture") ? loop_count : kernels_only)) {
         return 1;
     }
-    if (!list) {
-        std::printf("kernel_loops: every loop gives its reference's byte at every sample value\n");
-    }
+    std::printf("kernel_loops: every loop gives its reference's byte at every sample value\n");
     return 0;
 }

@@ -5,7 +5,9 @@
                                             the program and kernel_code with its compiler at its level,
                                             runs them against the golden report and the references, and
                                             scans and watches the kernels' code against
-                                            tests/findings.txt
+                                            tests/findings.txt; on the targets where the kernels' value
+                                            barrier compiles to something, also with the bare formulas;
+                                            kernel_loops too, at -O2 and in the bare formulas' cells
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
     matrix.py --found [--full] [...]        the builds named, then the rows of tests/findings.txt that
                                             their witnesses make
@@ -40,6 +42,9 @@ WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32",
 # build with Debian's default g++. Every other full configuration builds GoogleTest from its source.
 FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
 FULL_PACKAGES = ["googletest"]
+# The level at which a cell builds and watches kernel_loops too; the full configurations watch theirs
+# at -O3, and every cell of the bare formulas at its own.
+LOOPS_LEVEL = "-O2"
 
 
 @dataclass
@@ -47,20 +52,25 @@ class Build:
     target: tables.Target
     compiler: str  # as tests/targets.txt names it: gcc-12, clang-15
     level: str  # a level of the matrix, or Debug or Release for a full configuration
+    barrier: str = "on"  # "off": the bare formulas
 
     @property
     def full(self):
         return self.level in ("Debug", "Release")
 
     @property
+    def bare(self):
+        return "-bare" if self.barrier == "off" else ""
+
+    @property
     def name(self):
-        return f"{self.target.name}-{self.compiler}-{self.level.lstrip('-').lower()}"
+        return f"{self.target.name}-{self.compiler}-{self.level.lstrip('-').lower()}{self.bare}"
 
     @property
     def directory(self):
         if self.full:
             return ROOT / "build" / "full" / self.name
-        return ROOT / "build" / "matrix" / f"{self.target.name}-{self.compiler}"
+        return ROOT / "build" / "matrix" / f"{self.target.name}-{self.compiler}{self.bare}"
 
     @property
     def log(self):
@@ -122,12 +132,18 @@ def steps(build, jobs, fresh=True, verbose=False):
                 ["ctest", "--test-dir", d, *output, "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
     # target and compiler share one directory: each reconfigures it at its level and rebuilds it all.
+    # Each compiler's loops are watched at one level, and the bare formulas' at every level, as a codec
+    # that copies them would build them.
     if not fresh:
         configure = ["cmake", "-B", d]
+    watch_loops = build.bare or build.level == LOOPS_LEVEL
+    loops = "ON" if watch_loops else "OFF"
+    programs = ["satwarden", "kernel_code"] + (["kernel_loops"] if watch_loops else [])
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
-                         "-DSATWARDEN_UNIT_TESTS=OFF", "-DSATWARDEN_KERNEL_LOOPS=OFF",
+                         "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_KERNEL_LOOPS={loops}",
+                         f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
                          "-DSATWARDEN_BUILD_BENCHMARKS=OFF"],
-            ["cmake", "--build", d, "-j", str(jobs), "--target", "satwarden", "kernel_code"],
+            ["cmake", "--build", d, "-j", str(jobs), "--target", *programs],
             ["ctest", "--test-dir", d, *output, "-LE", "source"]]
 
 
@@ -170,7 +186,8 @@ def chosen(args, m):
         return [Build(t, c, level) for t in named for c in m.full if t.built_by(c) for level in ("Debug", "Release")]
     compilers = args.names[1:2] or m.compilers
     levels = args.names[2:3] or m.levels
-    return [Build(t, c, level) for t in named for c in compilers if t.built_by(c) for level in levels]
+    return [Build(t, c, level, barrier) for t in named for c in compilers if t.built_by(c)
+            for barrier in (("on", "off") if t.name in m.barrier else ("on",)) for level in levels]
 
 
 def main():
@@ -207,7 +224,7 @@ def main():
     # The cells of one target and compiler run in turn, in one directory; full configurations alone.
     groups = {}
     for b in todo:
-        groups.setdefault(b.name if b.full else (b.target.name, b.compiler), []).append(b)
+        groups.setdefault(b.name if b.full else b.directory, []).append(b)
     with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
         for results in pool.map(lambda g: run(g, per_build, args.found), groups.values()):
             for b, ok, log, seconds in results:

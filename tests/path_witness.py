@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Watches, under qemu-user, the code that each body runs at each sample value, and counts its paths.
 
-    path_witness.py <qemu> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level>]
-                    [--branching <body>] [<body>...]
+    path_witness.py <qemu> <objdump> <program> <isa>
+                    [--build <target> <flags> <compiler> <level> <barrier>] [--branching <body>] [<body>...]
 
 The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>"
 and then calls that body at every sample value from first to last, in order, from its function
@@ -29,8 +29,8 @@ import tempfile
 import tables
 from branch_scan import functions
 
-USAGE = ("path_witness.py <qemu> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level>] "
-         "[--branching <body>] [<body>...]")
+USAGE = ("path_witness.py <qemu> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <barrier>]"
+         " [--branching <body>] [<body>...]")
 LISTED = re.compile(r"^\w+: (\w+) (-?\d+) (-?\d+)$")
 # Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>
 LOGGED_PC = re.compile(rb"\[[0-9a-f]+/([0-9a-f]+)/")
@@ -134,9 +134,9 @@ def main(argv):
     key, expect, branching = None, {}, set()
     while args[:1] in (["--build"], ["--branching"]):
         if args[0] == "--build":
-            key = tables.Key(*args[1:5])
+            key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             _, expect = tables.expected(key)
-            args = args[5:]
+            args = args[1 + len(key):]
         else:
             branching.add(args[1])
             args = args[2:]

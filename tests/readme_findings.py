@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""The README's table of targets and compilers says what tests/findings.txt says, and nothing else.
+"""The README's grids of targets and compilers say what tests/findings.txt says, and nothing else.
 
     readme_findings.py [README.md]     fails, with one line per difference, when they differ
-    readme_findings.py --print         prints the table and the list of findings, as the README has them
+    readme_findings.py --print         prints the grids and their lists of findings, as the README has them
 
-For each target of tests/targets.txt (and each set of machine flags that a finding names) the table
-has a row, and for each compiler a column: "all five" (for the five levels listed) when every level
-is branch-free, else the levels that are not. Below it, one line per target, compiler and set of levels with the same findings names
-the kernels, the instructions their scan finds and the paths they run (and their inlined loops'
-paths); the README may go on after that, on the same line, with the reason.
+Two grids: the kernels as shipped, with their value barrier, for every target of tests/targets.txt
+(and each set of machine flags that a finding names); then the bare formulas, for the targets on which
+the barrier compiles to something. Each has a column per compiler, and a cell says "all five" (for the
+five levels listed) when every level is branch-free, else the levels that are not. Below each grid,
+one line per target, compiler and set of levels with the same findings names the kernels, the
+instructions their scan finds and the paths they run (and their inlined loops' paths); the README may
+go on after that, on the same line, with the reason.
 """
 import sys
 from pathlib import Path
@@ -16,6 +18,8 @@ from pathlib import Path
 import tables
 
 ROOT = Path(__file__).resolve().parent.parent
+NUMBERS = "no one two three four five six seven eight nine ten".split()
+HEADS = {"on": "target", "off": "target, bare formulas"}  # the first column of each grid
 
 
 def compiler_name(compiler):
@@ -29,6 +33,11 @@ def describe(paths):
     return f"{count} path{'' if count == 1 else 's'}: {paths.replace(',', ', ')}"
 
 
+def every_level(m):
+    """What a cell says when every level is branch-free: "all five" for the five levels listed."""
+    return f"all {NUMBERS[len(m.levels)] if len(m.levels) < len(NUMBERS) else len(m.levels)}"
+
+
 def findings_of(found, key, code):
     """One build's findings in one kind of code (body or inlined), as the README shows them."""
     shown = {}
@@ -38,24 +47,16 @@ def findings_of(found, key, code):
     return tuple(f"`{kernel}`" + "".join(i) + f" ({describe(paths)})" for (kernel, paths), i in shown.items())
 
 
-NUMBERS = "no one two three four five six seven eight nine ten".split()
-
-
-def every_level(m):
-    """What a cell says when every level is branch-free: "all five" for the five levels listed."""
-    return f"all {NUMBERS[len(m.levels)] if len(m.levels) < len(NUMBERS) else len(m.levels)}"
-
-
-def render():
-    """The table's lines and the findings' lines, as the README must have them."""
+def render(barrier):
+    """One grid's lines and its findings' lines, as the README must have them."""
     m = tables.matrix()
-    found = tables.findings()
-    rows = [(t, "-") for t in m.targets]
+    found = [f for f in tables.findings() if f.barrier == barrier]
+    rows = [(t, "-") for t in m.targets if barrier == "on" or t.name in m.barrier]
     for f in found:
         target = m.target(f.target)
         if (target, f.flags) not in rows:
             rows.insert(rows.index((target, "-")) + 1, (target, f.flags))
-    table = ["| target | " + " | ".join(compiler_name(c) for c in m.compilers) + " |",
+    table = [f"| {HEADS[barrier]} | " + " | ".join(compiler_name(c) for c in m.compilers) + " |",
              "|---" * (len(m.compilers) + 1) + "|"]
     lines = []
     for target, flags in rows:
@@ -67,7 +68,7 @@ def render():
                 continue
             # Per level and kind of code, the findings: each body with its instructions and the paths it
             # runs, each loop with its paths. Then the levels with the same findings, in one line a kind.
-            per_level = {(level, code): findings_of(found, tables.Key(target.name, flags, c, level), code)
+            per_level = {(level, code): findings_of(found, tables.Key(target.name, flags, c, level, barrier), code)
                          for level in m.levels for code in ("body", "inlined")}
             bad = [level for level in m.levels if per_level[level, "body"] or per_level[level, "inlined"]]
             cells.append(every_level(m) if not bad else "**" + " ".join(bad) + "**")
@@ -83,18 +84,14 @@ def render():
     return table, lines
 
 
-def check(readme):
-    table, lines = render()
-    text = readme.read_text().splitlines()
-    problems = []
+def check_grid(text, readme, table, lines):
+    """The differences between one grid with its list of findings and what the README shows."""
     if table[0] not in text:
-        return [f"readme_findings: error: {readme} has no table that begins with: {table[0]}"]
+        return [f"readme_findings: error: {readme} has no grid that begins with: {table[0]}"]
     start = text.index(table[0])
-    shown = text[start:start + len(table)]
-    for want, got in zip(table, shown):
-        if want != got:
-            problems.append(f"readme_findings: error: table row is: {got} but must be: {want}")
-    # The findings' lines, the list after the table: each begins with one, in order, and no other follows.
+    problems = [f"readme_findings: error: grid row is: {got} but must be: {want}"
+                for want, got in zip(table, text[start:start + len(table)]) if want != got]
+    # The findings' lines, the list after the grid: each begins with one, in order, and no other follows.
     after = text[start + len(table):]
     while after and not after[0].strip():
         after = after[1:]
@@ -114,9 +111,12 @@ def check(readme):
 
 if __name__ == "__main__":
     if sys.argv[1:] == ["--print"]:
-        table, lines = render()
-        print("\n".join(table + [""] + lines))
+        for barrier in HEADS:
+            table, lines = render(barrier)
+            print("\n".join(table + [""] + lines + [""]))
         sys.exit(0)
-    problems = check(Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "README.md")
+    readme = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "README.md"
+    text = readme.read_text().splitlines()
+    problems = [p for barrier in HEADS for p in check_grid(text, readme, *render(barrier))]
     print("\n".join(problems) or "readme_findings: the README shows what tests/findings.txt lists")
     sys.exit(1 if problems else 0)

@@ -5,7 +5,8 @@ tests/targets.txt names every target, compiler and level; tests/findings.txt lis
 finding, what the two witnesses of branch-freeness find in the neg and sar kernels of a build: the
 branch scan an instruction, the path witness the paths that the kernel runs over its pass's sample
 values. The kernels are those of the passes that tests/harness.hpp lists. A build is known by its
-key: its target, the machine flags it adds to its target's own, its compiler and version, and its level.
+key: its target, the machine flags it adds to its target's own, its compiler and version, its level,
+and whether its kernels have their value barrier ("on") or are the bare formulas ("off").
 
     tables.py target <triple>   the target of that triple and the ISA its scan reads: "<name> <isa>"
     tables.py targets           every target: "<name> <triple> <isa> <emulator>", one a line
@@ -49,6 +50,7 @@ class Matrix:
     levels: list
     compilers: list
     full: list  # the compilers of the full configurations
+    barrier: list  # the targets on which the kernels' value barrier compiles to something
     targets: list
 
     def target(self, name):
@@ -61,6 +63,7 @@ class Key(NamedTuple):
     flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
     compiler: str  # gcc-12, clang-15
     level: str  # -O0 ... -Os
+    barrier: str  # "on": the kernels as shipped; "off": the bare formulas (SATWARDEN_BARE_FORMULAS)
 
 
 class Finding(NamedTuple):
@@ -68,6 +71,7 @@ class Finding(NamedTuple):
     flags: str
     compiler: str
     level: str
+    barrier: str
     code: str  # "body": the kernel out of line; "inlined": in a loop over a block of samples
     kernel: str
     instruction: str  # what the scan finds in the body; "-" for inlined code, which it does not read
@@ -75,7 +79,7 @@ class Finding(NamedTuple):
 
     @property
     def key(self):
-        return Key(*self[:4])
+        return Key(*self[:len(Key._fields)])
 
     @property
     def body(self):
@@ -84,7 +88,7 @@ class Finding(NamedTuple):
 
     def line(self):
         """The row as tests/findings.txt aligns it."""
-        return "{:<10} {:<6} {:<9} {:<6} {:<8} {:<15} {:<12} {}".format(*self)
+        return "{:<10} {:<6} {:<9} {:<6} {:<8} {:<8} {:<15} {:<12} {}".format(*self)
 
 
 def rows(path):
@@ -97,9 +101,9 @@ def rows(path):
 
 def matrix(path=TARGETS):
     """What tests/targets.txt names."""
-    m = Matrix([], [], [], [])
+    m = Matrix([], [], [], [], [])
     for _, fields in rows(path):
-        if fields[0] in ("levels", "compilers", "full"):
+        if fields[0] in ("levels", "compilers", "full", "barrier"):
             setattr(m, fields[0], fields[1:])
         else:
             name, triple, isa, emulator, *excluded = fields
@@ -125,6 +129,10 @@ def problem(f, m, known):
         return f"{TARGETS.name} does not build {f.target} with {f.compiler}"
     if f.level not in m.levels:
         return f"no level {f.level} in {TARGETS.name}"
+    if f.barrier not in ("on", "off"):
+        return f"the barrier is on or off, not {f.barrier}"
+    if f.barrier == "off" and f.target not in m.barrier:
+        return f"{TARGETS.name} builds {f.target} with its barrier alone: it compiles to nothing there"
     if f.code not in ("body", "inlined"):
         return f"the code is body or inlined, not {f.code}"
     if f.kernel not in known:
