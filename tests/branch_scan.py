@@ -3,12 +3,15 @@
 machine code, every call or jump out of it, every jump or call through a register or table, and every
 word the disassembler cannot read (code outside the kernel is not scanned).
 
-    branch_scan.py <objdump> <program> <isa> [--sanitized]
+    branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>]
                    [--build <target> <flags> <compiler> <level> <barrier>] [<kernel>...]
 
 isa: a key of RULES. objdump: GNU objdump or llvm-objdump, or for wasm wabt's wasm-objdump.
 --sanitized: the build checks itself at run time (x86), so a conditional jump that leads to a
 sanitizer's report (the report call lies on the path it skips, or where it lands) is that check.
+--mattr: the extensions beyond the target's own that llvm-objdump must read (+zbb for
+-march=rv64gc_zbb: GNU objdump 2.40 reads each RISC-V function by the ISA that the last mapping symbol
+before it names, which in a static program is the C library's rv64gc).
 --build: the build's key in tests/findings.txt, whose rows for it are read now: the scan fails on a
 finding that they do not list, and on a listed one that is not there any more; without it, on any
 finding. Each finding is also printed as a row of that table, with "?" for its paths.
@@ -24,7 +27,7 @@ from collections import Counter
 
 import tables
 
-USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] "
+USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] "
          "[--build <target> <flags> <compiler> <level> <barrier>] [<kernel>...]")
 
 # What each rule finds, as the summary and finding lines name it.
@@ -35,7 +38,8 @@ CALL_THROUGH = "call through a register or table"
 CALL = "call out of the kernel"
 JUMP = "jump out of the kernel"  # only when it lands outside the kernel
 RETURN = "return"  # not a finding: the body ends at the last one
-RULE_KINDS = (RETURN, JUMP_THROUGH, CALL_THROUGH, BRANCH, TRAP, CALL, JUMP)
+REPEAT = "repeated string instruction"  # a loop in one instruction, as long as a count or a flag says
+RULE_KINDS = (RETURN, JUMP_THROUGH, CALL_THROUGH, BRANCH, TRAP, REPEAT, CALL, JUMP)
 
 
 def cond(mnemonics, codes):
@@ -58,19 +62,25 @@ ARM_REG = r"(r\d|sb|sl|fp|ip|sp|lr)"  # a register, not an address
 S390_CC = "o h nle l nhe lh ne e nlh he nl le nh no"  # masks 1 to 14, which neither prints as a number
 S390_CMP = "h l e ne lh nl he nh le"  # the masks of compare and branch or trap, by GNU's and LLVM's names
 PPC_CC = "lt le eq ge gt ne so ns"
-PPC_TO = "lt le eq ge gt ne llt lle lge lgt"  # trap conditions; any other is printed as plain tw, td...
+PPC_TO = "lt le eq ge gt ne llt lle lge lgt"
+X86_STRING = r"(movs|stos|cmps|scas|lods|ins|outs)[bwlq]?( |$)"  # after a repeat prefix: movsb, stos...  # trap conditions; any other is printed as plain tw, td...
 
 RULES = {
     "x86": {
         BRANCH: ["j" + cc for cc in words(X86_CC)] + words("jcxz jecxz jrcxz loop loope loopne"),
         TRAP: ["into"],
-        JUMP_THROUGH: [r"jmp \*", r"jmpq \*"],
-        CALL_THROUGH: [r"call \*", r"callq \*"],
-        CALL: ["call", "callq"],
+        # llvm-objdump suffixes call, an indirect jmp and ret with q in 64-bit code and l in 32-bit code
+        JUMP_THROUGH: [r"jmp \*", r"jmpq \*", r"jmpl \*"],
+        CALL_THROUGH: [r"call \*", r"callq \*", r"calll \*"],
+        CALL: ["call", "callq", "calll"],
         JUMP: ["jmp"],
-        RETURN: ["ret", "retq"],
-        # llvm-objdump prints the bnd prefix as repne; old g++ returns with rep ret
-        "prefixes": words("bnd notrack repne rep repz"),
+        RETURN: ["ret", "retq", "retl"],
+        # rep before movs, stos, lods, ins, outs; repz (GNU) or rep (LLVM) before cmps and scas; repnz
+        # (GNU) or repne (LLVM) for the other prefix
+        REPEAT: [f"{prefix} {X86_STRING}" for prefix in words("rep repz repnz repne")],
+        # llvm-objdump prints the bnd prefix as repne; old g++ returns with rep ret. A prefix that a
+        # rule names with what follows it (rep movsb) is not one to strip.
+        "prefixes": words("bnd notrack repne repnz rep repz"),
         "suffixes": words(",pt ,pn"),
     },
     "aarch64": {
@@ -276,7 +286,7 @@ class Rules:
     def spelled(self, instruction):
         """The instruction without prefixes, and its mnemonic without hints and widths."""
         mnemonic, operands = instruction.mnemonic, instruction.operands
-        while mnemonic in self.prefixes and operands:
+        while mnemonic in self.prefixes and operands and self.rule(mnemonic, operands)[0] is None:
             mnemonic, _, operands = operands.partition(" ")
             instruction = Instruction(instruction.address, mnemonic, operands)
         base = mnemonic
@@ -312,14 +322,15 @@ def report_call(operands):
 
 
 class Scan:
-    """expect: the findings known in this build, "<kernel>:<instruction>" each; key: the build's key, for
-    the rows it prints, or None for none."""
+    """expect: the findings known in this build, "<kernel>:<instruction>" each, as `listed_in` lists
+    them; key: the build's key, for the rows it prints, or None for none."""
 
-    def __init__(self, isa, sanitized, expect, key=None):
+    def __init__(self, isa, sanitized, expect, key=None, listed_in="tests/findings.txt"):
         self.rules = Rules(RULES[isa])
         self.sanitized = sanitized
         self.known = Counter(expect)
         self.key = key
+        self.listed_in = listed_in
         self.failures = 0
         self.forms_seen = set()  # (kind, form), for the test that every form is shown somewhere
 
@@ -371,7 +382,7 @@ class Scan:
         line = f"{kernel}: {what} at {instruction.address:x}: {instruction.mnemonic} {instruction.operands}".rstrip()
         if self.known[key] > 0:
             self.known[key] -= 1
-            print(f"branch_scan: {line} (listed in tests/findings.txt)")
+            print(f"branch_scan: {line} (listed in {self.listed_in})")
         else:
             print(f"branch_scan: error: {line}")
             self.failures += 1
@@ -413,7 +424,7 @@ class Scan:
         for key, count in sorted(self.known.items()):
             kernel, _, instruction = key.partition(":")
             for _ in range(count):
-                print(f"branch_scan: error: {kernel}: tests/findings.txt lists {instruction}, which is not in its "
+                print(f"branch_scan: error: {kernel}: {self.listed_in} lists {instruction}, which is not in its "
                       "machine code any more")
                 self.failures += 1
 
@@ -428,20 +439,23 @@ def main(argv):
         return 2
     objdump, program, isa = argv[1:4]
     args = argv[4:]
-    sanitized = "--sanitized" in args[:1]
-    args = args[sanitized:]
-    key, expect = None, []
-    if args[:1] == ["--build"]:
-        key = tables.Key(*args[1:1 + len(tables.Key._fields)])
-        expect, _ = tables.expected(key)
-        args = args[1 + len(key):]
+    sanitized, mattr, key, expect = False, [], None, []
+    while args[:1] in (["--sanitized"], ["--mattr"], ["--build"]):
+        if args[0] == "--sanitized":
+            sanitized, args = True, args[1:]
+        elif args[0] == "--mattr":
+            mattr, args = [f"--mattr={args[1]}"], args[2:]
+        else:
+            key = tables.Key(*args[1:1 + len(tables.Key._fields)])
+            expect, _ = tables.expected(key)
+            args = args[1 + len(key):]
     if isa not in RULES:
         print(f"branch_scan: error: no rules for ISA {isa}")
         return 2
     kernels = args or tables.kernels()
     scan = Scan(isa, sanitized, expect, key)
     lines = []
-    for command in listings(objdump, program, isa, kernels):
+    for command in listings(objdump, program, isa, kernels, mattr):
         listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
         lines += listing.stdout.splitlines() + [""]
         if listing.returncode != 0:
@@ -469,12 +483,12 @@ def functions(objdump, program, isa):
     return found
 
 
-def listings(objdump, program, isa, kernels):
+def listings(objdump, program, isa, kernels, options=()):
     """The commands that list the kernels' code: each kernel's bytes alone, which is far quicker than a
     whole static program, as the symbol table bounds them; the whole program where it does not."""
     if isa == "wasm":
         return [[objdump, "-d", program]]
-    disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn"]
+    disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn", *options]
     table = functions(objdump, program, isa)
     ranges = {r for k in kernels for r in table.get(k, [])}
     if not table or any(size == 0 for _, size in ranges):

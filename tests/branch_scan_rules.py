@@ -17,7 +17,7 @@ def check(isa, path, seen):
     expect = [w for line in lines if line.startswith("# expect:") for w in line[len("# expect:"):].split()]
     functions = branch_scan.parse(isa, lines)
     kernels = list(dict.fromkeys(branch_scan.plain_name(f.name) for f in functions))
-    scan = branch_scan.Scan(isa, False, expect)
+    scan = branch_scan.Scan(isa, False, expect, listed_in="its expect lines")
     scan.program(functions, kernels)
     seen |= scan.forms_seen
     return scan.failures

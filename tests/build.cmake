@@ -6,7 +6,8 @@
 #   build_key        target, machine flags ("-" for none), compiler, level and barrier (on, or off for
 #                    the bare formulas), as a row of the table
 #   sanitized        whether the build checks itself at run time
-#   witness          the qemu-user that runs its code for the path witness, or nothing
+#   witness          what runs its code for the path witness (qemu-user, wasm-interp), or nothing
+#   witness_options  what the path witness needs besides
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
 set(level -O0)
@@ -58,9 +59,15 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     set(sanitized ON)
 endif()
 
-# qemu-user runs every Linux build's code: the cross ones' through their emulator, the x86 ones' through
-# qemu-x86_64 or qemu-i386. Not the sanitizers', whose shadow memory qemu cannot map.
+# What runs the build's code for the path witness, and what path_witness.py needs besides:
+#   Linux      qemu-user: the cross programs' emulator, or qemu-x86_64 or qemu-i386 for the x86 ones. Not
+#              the sanitizers', whose shadow memory qemu cannot map.
+#   Windows    qemu-i386, running wine's own loader (the i386 Linux programs of wine32-preloader and
+#              wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
+#   WASI       wabt's wasm-interp, tracing the module's export that calls the bodies, whose listing
+#              Node.js prints: --listing <the emulator> --
 set(witness "")
+set(witness_options "")
 if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "qemu-")
     set(witness ${CMAKE_CROSSCOMPILING_EMULATOR})
 elseif(CMAKE_SYSTEM_NAME STREQUAL Linux AND NOT sanitized AND target MATCHES "^(x86-64|i686)$")
@@ -69,15 +76,48 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL Linux AND NOT sanitized AND target MATCHES "^(
     else()
         find_program(SATWARDEN_QEMU qemu-i386)
     endif()
-    if(SATWARDEN_QEMU)
+    set(witness ${SATWARDEN_QEMU})
+elseif(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(SATWARDEN_QEMU qemu-i386)
+    find_program(SATWARDEN_WINE_PRELOADER wine-preloader PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    find_program(SATWARDEN_WINE_LOADER wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    if(SATWARDEN_WINE_PRELOADER AND SATWARDEN_WINE_LOADER)
         set(witness ${SATWARDEN_QEMU})
+        set(witness_options --wine ${SATWARDEN_WINE_PRELOADER} ${SATWARDEN_WINE_LOADER})
+    endif()
+elseif(CMAKE_SYSTEM_NAME STREQUAL WASI AND CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(SATWARDEN_WASM_INTERP wasm-interp)
+    set(witness ${SATWARDEN_WASM_INTERP})
+    set(witness_options --listing ${CMAKE_CROSSCOMPILING_EMULATOR} --)
+endif()
+if(NOT witness)
+    set(witness "")
+endif()
+
+# The scan's disassembler: the target's objdump, or where -march adds RISC-V extensions (Zbb's max,
+# min...), llvm-objdump asked to read them: GNU objdump 2.40 reads each function by the ISA that the
+# last mapping symbol before it names, which in a static program is the C library's rv64gc. Sets
+#   scan_objdump, scan_options   the disassembler, and --mattr <features> for it
+set(scan_objdump ${CMAKE_OBJDUMP})
+set(scan_options "")
+if(isa STREQUAL riscv AND machine_flags MATCHES "-march=rv(32|64)[a-z]*_([a-z0-9_]+)")
+    string(REPLACE "_" ";" extensions "${CMAKE_MATCH_2}")
+    list(TRANSFORM extensions PREPEND +)
+    list(JOIN extensions "," features)
+    find_program(SATWARDEN_LLVM_OBJDUMP NAMES llvm-objdump-19 llvm-objdump-16 llvm-objdump-15 llvm-objdump-14
+                                              llvm-objdump)
+    if(SATWARDEN_LLVM_OBJDUMP)
+        set(scan_objdump ${SATWARDEN_LLVM_OBJDUMP})
+        set(scan_options --mattr ${features})
+    else()
+        message(WARNING "No llvm-objdump (Debian's llvm): GNU objdump cannot read ${features}")
     endif()
 endif()
 
 if(witness)
     set(witnesses "Branch scan and path witness")
 else()
-    set(witnesses "Branch scan (no path witness: qemu-user cannot run this build)")
+    set(witnesses "Branch scan (no path witness: no qemu-user, wine32-preloader or wasm-interp runs this build)")
 endif()
 list(JOIN build_key " " shown)
 message(STATUS "${witnesses}: the rows of tests/findings.txt for ${shown}")

@@ -43,4 +43,18 @@ void list_body(const char* program, const char* body, const pass_def& pass)
     asm volatile("");
 }
 
+// Each program's own: calls each body at every sample value of its pass, listing them first if asked,
+// from where the witness does not watch, then calls paths_done.
+void call_every_value(bool list);
+
 } // namespace
+
+#ifdef __wasm__
+// wasm-interp, under which path_witness.py traces a WebAssembly program, has no WASI: it runs each
+// export in turn (_start first, which gets no arguments at all, so main returns at once), and cannot
+// print. This export calls the bodies as --paths does, unlisted; Node.js runs --paths for the listing.
+[[clang::export_name("satwarden_paths")]] void satwarden_paths()
+{
+    call_every_value(false);
+}
+#endif

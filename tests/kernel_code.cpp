@@ -48,13 +48,15 @@ bool agrees(const body& b)
 
 volatile std::uint8_t sink;
 
-// Lists each body and calls it at every sample value of its pass. The witness watches from a body's
-// entry until control is back in this function, which calls nothing else in between, so that
-// everything else that runs is the body's.
-[[gnu::noinline]] void call_every_value()
+// Lists each body (when asked) and calls it at every sample value of its pass. The witness watches
+// from a body's entry until control is back in this function, which calls nothing else in between, so
+// that everything else that runs is the body's.
+[[gnu::noinline]] void call_every_value(bool list)
 {
     for (const body& b : bodies) {
-        list_body("kernel_code", b.name, b.pass);
+        if (list) {
+            list_body("kernel_code", b.name, b.pass);
+        }
     }
     for (const body& b : bodies) {
         for (std::int32_t i = b.pass.first; i < b.pass.end; ++i) {
@@ -68,9 +70,12 @@ volatile std::uint8_t sink;
 
 int main(int argc, char** argv)
 {
+    if (argc == 0) {
+        return 0; // not even the program's name: a host that runs the exports (harness.hpp)
+    }
     const auto option = [&](const char* name) { return argc > 1 && std::strcmp(argv[1], name) == 0; };
     if (option("--paths")) {
-        call_every_value();
+        call_every_value(true);
         return 0;
     }
     const auto checked = option("--fixture") ? std::size(bodies) : kernels_only;

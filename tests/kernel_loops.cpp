@@ -108,14 +108,16 @@ bool check_every_value(std::size_t checked)
     return true;
 }
 
-// Lists each loop and calls it at every sample value of its pass, on a block filled with that value.
+// Lists each loop (when asked) and calls it at every sample value of its pass, on a block filled with it.
 // The witness watches from a loop's entry until control is back in this function, which calls nothing
 // else in between, so that everything else that runs is the loop's; what this function does itself
 // (fill the block) it leaves out.
-[[gnu::noinline]] void call_every_value()
+[[gnu::noinline]] void call_every_value(bool list)
 {
     for (const loop& l : loops) {
-        list_body("kernel_loops", l.name, l.pass);
+        if (list) {
+            list_body("kernel_loops", l.name, l.pass);
+        }
     }
     std::int16_t in[block];
     std::uint8_t out[block];
@@ -134,9 +136,12 @@ bool check_every_value(std::size_t checked)
 
 int main(int argc, char** argv)
 {
+    if (argc == 0) {
+        return 0; // not even the program's name: a host that runs the exports (harness.hpp)
+    }
     const auto option = [&](const char* name) { return argc > 1 && std::strcmp(argv[1], name) == 0; };
     if (option("--paths")) {
-        call_every_value();
+        call_every_value(true);
         return 0;
     }
     if (!check_every_value(option("--fixture") ? loop_count : kernels_only)) {

@@ -7,7 +7,8 @@
                                             scans and watches the kernels' code against
                                             tests/findings.txt; on the targets where the kernels' value
                                             barrier compiles to something, also with the bare formulas;
-                                            kernel_loops too, at -O2 and in the bare formulas' cells
+                                            kernel_loops too, at -O2 with the compilers of no full
+                                            configuration, and in the bare formulas' cells
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
     matrix.py --found [--full] [...]        the builds named, then the rows of tests/findings.txt that
                                             their witnesses make
@@ -36,14 +37,18 @@ ROOT = Path(__file__).resolve().parent.parent
 # The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
 # full configuration adds; packages() adds its compiler's.
 EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
-EMULATOR_PACKAGES = {"-": ["qemu-user"], "wine": ["wine", "wine32:i386"], "node": ["nodejs"]}  # else qemu-user
+# qemu-user runs every Linux program for the path witness, the x86 ones too, and wine's loader with the
+# Windows one inside; wabt's wasm-interp (WASI_PACKAGES) traces the WebAssembly one
+EMULATOR_PACKAGES = {"-": ["qemu-user"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386", "qemu-user"],
+                     "node": ["nodejs"]}  # else qemu-user
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt", "nodejs"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
 # build with Debian's default g++. Every other full configuration builds GoogleTest from its source.
 FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
 FULL_PACKAGES = ["googletest"]
-# The level at which a cell builds and watches kernel_loops too; the full configurations watch theirs
-# at -O3, and every cell of the bare formulas at its own.
+# The level at which a cell builds and watches kernel_loops too, with the compilers that no full
+# configuration has; the full configurations watch theirs at -O3, and every cell of the bare formulas
+# at its own level.
 LOOPS_LEVEL = "-O2"
 
 
@@ -92,7 +97,6 @@ def cxx(target, compiler):
 def packages(build):
     """The Debian packages that a build needs, beyond cmake, ninja and python3."""
     t, (family, version) = build.target, build.compiler.split("-")
-    # qemu-user runs every Linux program for the path witness, the x86 ones too.
     needed = EVERY_BUILD + EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"])
     if family == "clang":
         needed += [f"clang-{version}", f"lld-{version}"]
@@ -132,11 +136,11 @@ def steps(build, jobs, fresh=True, verbose=False):
                 ["ctest", "--test-dir", d, *output, "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
     # target and compiler share one directory: each reconfigures it at its level and rebuilds it all.
-    # Each compiler's loops are watched at one level, and the bare formulas' at every level, as a codec
-    # that copies them would build them.
+    # Each compiler's loops are watched at one level at least, and the bare formulas' at every level, as
+    # a codec that copies them would build them.
     if not fresh:
         configure = ["cmake", "-B", d]
-    watch_loops = build.bare or build.level == LOOPS_LEVEL
+    watch_loops = build.bare or (build.level == LOOPS_LEVEL and build.compiler not in tables.matrix().full)
     loops = "ON" if watch_loops else "OFF"
     programs = ["satwarden", "kernel_code"] + (["kernel_loops"] if watch_loops else [])
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",

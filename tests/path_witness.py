@@ -1,15 +1,32 @@
 #!/usr/bin/env python3
-"""Watches, under qemu-user, the code that each body runs at each sample value, and counts its paths.
+"""Watches the code that each body runs at each sample value, and counts its paths: under qemu-user, or
+for WebAssembly under wabt's interpreter.
 
-    path_witness.py <qemu> <objdump> <program> <isa>
-                    [--build <target> <flags> <compiler> <level> <barrier>] [--branching <body>] [<body>...]
+    path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>]
+                    [--listing <command>... --] [--build <target> <flags> <compiler> <level> <barrier>]
+                    [--branching <body>] [<body>...]
 
 The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>"
 and then calls that body at every sample value from first to last, in order, from its function
-call_every_value, and calls paths_done at the end. qemu logs every block of code as it starts
-(-d nochain,exec), except those of call_every_value (-dfilter); so a call's path is every block from
-the body's entry up to the next call, wherever those blocks lie, and the i-th call of a body is at its
-i-th value. A body that runs straight through runs one path for every value.
+call_every_value, and calls paths_done at the end. A call's path is everything the body runs from its
+entry until control is back in call_every_value, wherever that code lies; the i-th call of a body is at
+its i-th value. A body that runs straight through runs one path for every value.
+
+tracer qemu-user: qemu logs every block of code as it starts (-d nochain,exec), except those of
+call_every_value (-dfilter), and a call runs from its body's entry, which the symbol table gives, up to
+the next entry or paths_done. So the program lies at fixed addresses: linked -no-pie, or a PE program
+without a base that its loader may choose (--disable-dynamicbase); a PE symbol has no size, so a
+function ends where the next symbol of its section begins.
+--wine: the program is a Windows one, and qemu runs wine's own loader, <preloader> <loader> (i386 Linux
+programs, of wine32-preloader and wine32), which runs it in qemu's process; WINELOADERNOEXEC=1 keeps the
+loader from starting the preloader anew, outside qemu. WINEPREFIX and WINEDEBUG are the environment's.
+
+tracer wasm-interp (isa wasm): it has no WASI, so it runs the module's exports in turn with stand-ins
+for its imports: _start, which gets no arguments and returns at once, then satwarden_paths, which calls
+call_every_value unlisted (harness.hpp); --listing is the command that runs the program with --paths
+for its listing (Node.js). --trace prints every instruction that the interpreter runs, with its call
+depth; a call is one that call_every_value makes through a pointer, and its path the instructions it
+runs at every depth below call_every_value's. The calls come in the order of the listing.
 
 A body's paths are written as each path's sample values, one path after another in the order of their
 lowest value, a path of several runs of values joining them with "+": "-32768..0,1..255" is two paths.
@@ -20,6 +37,7 @@ are. One line per body, "path_witness: <body>: <n> path(s): <paths>", beginning 
 where that fails; with --build, each body's paths also as a row of that table, with "?" for the
 instruction.
 """
+import bisect
 import os
 import re
 import subprocess
@@ -27,13 +45,35 @@ import sys
 import tempfile
 
 import tables
-from branch_scan import functions
+from branch_scan import functions, plain_name
 
-USAGE = ("path_witness.py <qemu> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <barrier>]"
-         " [--branching <body>] [<body>...]")
+USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>] [--listing <command>... --]"
+         " [--build <target> <flags> <compiler> <level> <barrier>] [--branching <body>] [<body>...]")
 LISTED = re.compile(r"^\w+: (\w+) (-?\d+) (-?\d+)$")
-# Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>
-LOGGED_PC = re.compile(rb"\[[0-9a-f]+/([0-9a-f]+)/")
+# Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>. The
+# program's first thread, which calls the bodies, is cpu 0; wine's own threads log as 1, 2...
+LOGGED_PC = re.compile(rb"^Trace 0: \S+ \[[0-9a-f]+/([0-9a-f]+)/", re.M)
+# objdump -h of a PE program: <index> <name> <size> <address>; objdump -t: each symbol's section
+# (numbered from 1), its type (20: a function) and its offset in the section
+PE_SECTION = re.compile(r"^\s*(\d+) (\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s")
+PE_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+)\)\(scl\s+\d+\) \(nx \d+\) "
+                       r"0x([0-9a-f]+) (.+)$")
+WASM_FUNCTION = re.compile(r"^ - func\[(\d+)\] sig=\d+ <(.+)>$")  # wasm-objdump -x
+# Reads wasm-interp --trace, "#<depth>. <offset>: V:<values> | <instruction>", from the call of
+# call_every_value (function index cev) on: prints one line for each call it makes through a pointer,
+# the offsets of the instructions that the call runs below its depth, then "done" at its call of
+# paths_done. Its direct calls (sample_value, at -O0) are not the bodies'. awk keeps up with the
+# interpreter, where Python, a line at a time, takes longer than it; it reads no fields, for speed.
+CALLS_AWK = r"""
+{ dot = index($0, "."); depth = substr($0, 2, dot - 2) + 0 }
+function calls(f) { return index($0, "| call $" f) && substr($0, length($0) - length(f)) == "$" f }
+!base { if (calls(cev)) base = depth + 1; next }
+depth > base { if (body) printf "%s ", substr($0, dot + 1, index($0, ":") - dot - 1); next }
+depth < base { exit }
+body { print ""; body = 0 }
+calls(done) { print "done"; exit }
+index($0, "| call_indirect ") { body = 1 }
+"""
 
 
 def runs(values):
@@ -54,56 +94,141 @@ def paths(calls, first):
     return ",".join(runs(v) for v in sorted(by_path.values()))
 
 
-def run_logged(qemu, program, watched_out):
-    """Runs `program --paths` under qemu, logging every block outside the address range watched_out:
-    the bodies it listed, as (body, first, last), its exit status, and the pcs of the blocks it ran."""
-    start, size = watched_out
-    everything_else = f"0..{start - 1:#x},{start + size:#x}..0xffffffffffffffff"
-    with tempfile.NamedTemporaryFile(prefix="path_witness.", suffix=".log", dir=".") as log:
-        run = subprocess.run([qemu, "-d", "nochain,exec", "-dfilter", everything_else, "-D", log.name,
-                              program, "--paths"], stdout=subprocess.PIPE, text=True)
-        with open(log.name, "rb") as f:
-            pcs = LOGGED_PC.findall(f.read())
-    listed = [m.groups() for m in map(LISTED.match, run.stdout.splitlines()) if m]
-    return listed, run.returncode, pcs
+def listed_bodies(stdout):
+    """The bodies a program lists, as (body, first, last); a Windows program's lines end in CR LF."""
+    return [m.groups() for m in map(LISTED.match, stdout.replace("\r", "").splitlines()) if m]
+
+
+def pe_functions(objdump, program):
+    """A PE program's functions by their plain names, as (start, size): a function ends where the next
+    symbol of its section (of any type) begins, or its section ends."""
+    run = dict(stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+    headers = subprocess.run([objdump, "-h", program], **run).stdout.splitlines()
+    table = subprocess.run([objdump, "-t", "-C", program], **run).stdout.splitlines()
+    sections = {int(m.group(1)) + 1: (int(m.group(4), 16), int(m.group(3), 16))
+                for m in filter(None, map(PE_SECTION.match, headers))}
+    symbols = [(int(m.group(1)), sections[int(m.group(1))][0] + int(m.group(3), 16), m.group(2) == "20", m.group(4))
+               for m in filter(None, map(PE_SYMBOL.match, table)) if int(m.group(1)) in sections]
+    starts = {section: sorted({start for s, start, _, _ in symbols if s == section}) for section in sections}
+    found = {}
+    for section, start, function, name in symbols:
+        if function:
+            base, size = sections[section]
+            later = starts[section][bisect.bisect_right(starts[section], start):]
+            found.setdefault(plain_name(name.strip()), []).append((start, (later[0] if later else base + size) - start))
+    return found
+
+
+def logged_pcs(log):
+    """The pcs of the blocks that the program's first thread ran, in order, as the log writes them."""
+    rest = b""
+    while chunk := log.read(1 << 24):
+        chunk = rest + chunk
+        cut = chunk.rfind(b"\n") + 1
+        rest = chunk[cut:]
+        yield from LOGGED_PC.findall(chunk, 0, cut)
+    yield from LOGGED_PC.findall(rest)
 
 
 def calls_of(pcs, entries, marker):
     """Each body's calls, in order, as the pcs that each ran: a call begins at its body's entry and ends
-    at the next entry, or at the marker, where the log ends. entries: {entry address: body}."""
-    width = len(pcs[0]) if pcs else 0
-    entry = {b"%0*x" % (width, address): body for address, body in entries.items()}
-    marker = b"%0*x" % (width, marker)
+    at the next entry, or at the marker, where the log ends. entries: {entry address: body}; pcs in hex,
+    each as wide as the first."""
     calls = {body: [] for body in entries.values()}
-    current = None
+    distinct = {}  # each path once, however many calls run it
+    entry = marker_pc = None
+    current = body = None
     for pc in pcs:
-        if pc == marker:
+        if entry is None:
+            entry = {b"%0*x" % (len(pc), address): body for address, body in entries.items()}
+            marker_pc = b"%0*x" % (len(pc), marker)
+        starts = entry.get(pc)
+        if starts is None and pc != marker_pc:
+            if current is not None:
+                current.append(pc)
+            continue
+        if current is not None:
+            path = tuple(current)
+            calls[body].append(distinct.setdefault(path, path))
+        if pc == marker_pc:
             break
-        body = entry.get(pc)
-        if body is not None:
-            current = [pc]
-            calls[body].append(current)
-        elif current is not None:
-            current.append(pc)
+        current, body = [pc], starts
     return calls
 
 
-def watch(qemu, objdump, program, isa):
-    """The paths of each body that the program lists, as {body: paths}, and the problems that stop the
-    watch or make its count wrong."""
-    table = functions(objdump, program, isa)
+def watch_qemu(qemu, objdump, program, isa, wine):
+    """Each listed body's calls, as {body: [path...]}, the bodies listed, and what stops the watch."""
+    table = functions(objdump, program, isa) or pe_functions(objdump, program)
     caller, done = table.get("call_every_value", []), table.get("paths_done", [])
     if len(caller) != 1 or len(done) != 1:
-        return {}, [f"path_witness: error: {program} has no call_every_value and paths_done to watch"]
-    listed, status, pcs = run_logged(qemu, program, caller[0])
-    if status != 0 or not listed:
-        return {}, [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}"]
-    entries = {address: body for body, _, _ in listed for address, _ in table.get(body, [])}
-    calls = calls_of(pcs, entries, done[0][0])
-    found, problems = {}, []
+        return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch"]
+    start, size = caller[0]
+    everything_else = f"0..{start - 1:#x},{start + size:#x}..0xffffffffffffffff"
+    with tempfile.NamedTemporaryFile(prefix="path_witness.", suffix=".log", dir=".") as log:
+        run = subprocess.run([qemu, "-d", "nochain,exec", "-dfilter", everything_else, "-D", log.name, *wine,
+                              program, "--paths"], stdout=subprocess.PIPE, text=True,
+                             env=dict(os.environ, WINELOADERNOEXEC="1") if wine else None)
+        listed = listed_bodies(run.stdout)
+        if run.returncode != 0 or not listed:
+            return {}, [], [f"path_witness: error: {program} --paths under {qemu} stopped with status {run.returncode}"]
+        names = {body for body, _, _ in listed}
+        entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
+        with open(log.name, "rb") as f:
+            return calls_of(logged_pcs(f), entries, done[0][0]), listed, []
+
+
+def watch_wasm(interp, objdump, program, listing):
+    """As watch_qemu, for a WebAssembly program under wasm-interp, whose listing a command gives."""
+    objdump_x = subprocess.run([objdump, "-x", program], stdout=subprocess.PIPE, text=True).stdout.splitlines()
+    indices = {plain_name(m.group(2)): m.group(1) for m in filter(None, map(WASM_FUNCTION.match, objdump_x))}
+    if "call_every_value" not in indices or "paths_done" not in indices or not listing:
+        return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch, or no "
+                        "command (--listing) that lists its bodies"]
+    run = subprocess.run([*listing, program, "--paths"], stdout=subprocess.PIPE, text=True)
+    listed = listed_bodies(run.stdout)
+    if run.returncode != 0 or not listed:
+        return {}, [], [f"path_witness: error: {program} --paths under {listing[0]} stopped with status "
+                        f"{run.returncode}"]
+    trace = subprocess.Popen([interp, "--dummy-import-func", "--run-all-exports", "--trace", program],
+                             stdout=subprocess.PIPE)
+    awk = subprocess.Popen(["awk", "-v", f"cev={indices['call_every_value']}", "-v", f"done={indices['paths_done']}",
+                            CALLS_AWK], stdin=trace.stdout, stdout=subprocess.PIPE)
+    trace.stdout.close()  # awk's alone: the interpreter stops when awk does
+    distinct, seen = {}, []  # each path once, however many calls run it
+    for line in awk.stdout:
+        if line.startswith(b"done"):
+            break
+        path = line.strip()
+        seen.append(distinct.setdefault(path, path))
+    awk.stdout.close()
+    trace.kill()
+    awk.wait()
+    trace.wait()
+    calls, problems = {}, []
+    for body, first, last in listed:
+        calls[body], seen = seen[:int(last) - int(first) + 1], seen[int(last) - int(first) + 1:]
+        if len({path.split(None, 1)[0] for path in calls[body]}) > 1:
+            problems.append(f"path_witness: error: {body}: its calls do not all enter the same code")
+    if seen:
+        problems.append(f"path_witness: error: {len(seen)} calls after the last that {program} lists")
+    return calls, listed, problems
+
+
+def watch(tracer, objdump, program, isa, wine, listing):
+    """The paths of each body that the program lists, as {body: paths}, and the problems that stop the
+    watch or make its count wrong."""
+    if isa == "wasm":
+        calls, listed, problems = watch_wasm(tracer, objdump, program, listing)
+    else:
+        calls, listed, problems = watch_qemu(tracer, objdump, program, isa, wine)
+    if listed and not any(calls.get(body) for body, _, _ in listed):
+        problems.append(f"path_witness: error: {program}: no call of any body watched: it ran outside {tracer}, or "
+                        "not at the addresses of its symbol table (wine starts a Windows program anew, outside "
+                        "qemu, where it cannot map it at its base)")
+    found = {}
     for body, first, last in listed:
         first, last = int(first), int(last)
-        seen = [tuple(c) for c in calls.get(body, [])]
+        seen = calls.get(body, [])
         if len(seen) != last - first + 1:
             problems.append(f"path_witness: error: {body}: {len(seen)} calls seen, for {last - first + 1} "
                             "sample values")
@@ -129,18 +254,23 @@ def main(argv):
     if len(argv) < 5:
         print("usage: " + USAGE, file=sys.stderr)
         return 2
-    qemu, objdump, program, isa = argv[1:5]
+    tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
-    key, expect, branching = None, {}, set()
-    while args[:1] in (["--build"], ["--branching"]):
+    key, expect, branching, wine, listing = None, {}, set(), [], []
+    while args[:1] in (["--build"], ["--branching"], ["--wine"], ["--listing"]):
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             _, expect = tables.expected(key)
             args = args[1 + len(key):]
+        elif args[0] == "--wine":
+            wine, args = args[1:3], args[3:]
+        elif args[0] == "--listing":
+            end = args.index("--") if "--" in args else len(args)
+            listing, args = args[1:end], args[end + 1:]
         else:
             branching.add(args[1])
             args = args[2:]
-    found, problems = watch(qemu, objdump, program, isa)
+    found, problems = watch(tracer, objdump, program, isa, wine, listing)
     for line in problems:
         print(line)
     if not found:
