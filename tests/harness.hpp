@@ -1,9 +1,10 @@
 // What kernel_code and kernel_loops share: the kernels they run, the fixture that stands for a kernel
-// that branches, and how they tell path_witness.py which body each call runs.
+// that branches, how they tell path_witness.py which body each call runs, and their main.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "kernels.hpp"
 
@@ -46,8 +47,25 @@ void list_body(const char* program, const char* body, const pass_def& pass)
 // Each program's own: calls each body at every sample value of its pass, listing them first if asked,
 // from where the witness does not watch, then calls paths_done.
 void call_every_value(bool list);
+// Each program's own: whether every body gives its reference's result bytes, the fixture too if asked
+// (it must not); prints the first disagreement, or that there is none.
+bool check_every_value(bool with_fixture);
 
 } // namespace
+
+//   <program> [--fixture]   the check, of the fixture too, last: exits 1 after the first disagreement
+//   <program> --paths       the listing and the calls, for path_witness.py
+int main(int argc, char** argv)
+{
+    if (argc == 0) {
+        return 0; // not even the program's name: a host that runs the exports (below)
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
+        call_every_value(true);
+        return 0;
+    }
+    return check_every_value(argc > 1 && std::strcmp(argv[1], "--fixture") == 0) ? 0 : 1;
+}
 
 #ifdef __wasm__
 // wasm-interp, under which path_witness.py traces a WebAssembly program, has no WASI: it runs each

@@ -8,7 +8,6 @@
 //                             pass, for path_witness.py, which watches the code that each call runs
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 #include "harness.hpp"
@@ -31,18 +30,23 @@ body bodies[] = {
 };
 constexpr std::size_t kernels_only = std::size(bodies) - 1;
 
-// Whether the body gives its reference's result byte at every sample value of its pass.
-bool agrees(const body& b)
+// Whether every body gives its reference's result byte at every sample value of its pass, the
+// fixture's too, last, if asked.
+bool check_every_value(bool with_fixture)
 {
-    for (std::int32_t i = b.pass.first; i < b.pass.end; ++i) {
-        const std::int16_t n = sample_value(i);
-        const std::uint8_t ref = b.ref(n);
-        if (const std::uint8_t got = b.code(n); got != ref) {
-            std::printf("kernel_code: error: %s at %d gives %d, %s_ref gives %d\n", b.name, n, got,
-                        b.pass.name, ref);
-            return false;
+    for (std::size_t k = 0; k < (with_fixture ? std::size(bodies) : kernels_only); ++k) {
+        const body& b = bodies[k];
+        for (std::int32_t i = b.pass.first; i < b.pass.end; ++i) {
+            const std::int16_t n = sample_value(i);
+            const std::uint8_t ref = b.ref(n);
+            if (const std::uint8_t got = b.code(n); got != ref) {
+                std::printf("kernel_code: error: %s at %d gives %d, %s_ref gives %d\n", b.name, n, got,
+                            b.pass.name, ref);
+                return false;
+            }
         }
     }
+    std::printf("kernel_code: the neg and sar kernels agree with their references at every sample value\n");
     return true;
 }
 
@@ -67,23 +71,3 @@ volatile std::uint8_t sink;
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc == 0) {
-        return 0; // not even the program's name: a host that runs the exports (harness.hpp)
-    }
-    const auto option = [&](const char* name) { return argc > 1 && std::strcmp(argv[1], name) == 0; };
-    if (option("--paths")) {
-        call_every_value(true);
-        return 0;
-    }
-    const auto checked = option("--fixture") ? std::size(bodies) : kernels_only;
-    for (std::size_t k = 0; k < checked; ++k) {
-        if (!agrees(bodies[k])) {
-            return 1;
-        }
-    }
-    std::printf("kernel_code: the neg and sar kernels agree with their references at every sample value\n");
-    return 0;
-}

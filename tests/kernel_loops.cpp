@@ -9,7 +9,6 @@
 //                              path_witness.py, which watches the code that each call runs
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 // The kernels' own sources, so that the compiler sees each kernel where it inlines it, as in a codec
@@ -72,22 +71,13 @@ constexpr std::size_t loop_count = std::size(loops);
 constexpr std::size_t kernels_only = loop_count - 1;
 volatile std::size_t length = block;
 
-std::uint8_t expected[loop_count][0x10000];
-
-// Calls each loop at every sample value of its pass, in order, and checks every byte of the first
-// `checked` loops. So that nothing but a disagreement calls out in between, at any level, the
-// references run first.
-bool check_every_value(std::size_t checked)
+// Whether every loop gives its reference's byte for every sample of a block filled with each sample
+// value of its pass, the fixture's loop too, last, if asked.
+bool check_every_value(bool with_fixture)
 {
-    for (std::size_t k = 0; k < checked; ++k) {
-        const loop& l = loops[k];
-        for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
-            expected[k][static_cast<std::size_t>(i)] = l.ref(sample_value(i));
-        }
-    }
     std::int16_t in[block];
     std::uint8_t out[block];
-    for (std::size_t k = 0; k < checked; ++k) {
+    for (std::size_t k = 0; k < (with_fixture ? loop_count : kernels_only); ++k) {
         const loop& l = loops[k];
         for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
             const std::int16_t n = sample_value(i);
@@ -95,7 +85,7 @@ bool check_every_value(std::size_t checked)
                 sample = n;
             }
             l.code(in, out, length);
-            const std::uint8_t ref = expected[k][static_cast<std::size_t>(i)];
+            const std::uint8_t ref = l.ref(n);
             for (const std::uint8_t got : out) {
                 if (got != ref) {
                     std::printf("kernel_loops: error: %s at %d gives %d, %s_ref gives %d\n", l.name, n, got,
@@ -105,6 +95,7 @@ bool check_every_value(std::size_t checked)
             }
         }
     }
+    std::printf("kernel_loops: every loop gives its reference's byte at every sample value\n");
     return true;
 }
 
@@ -133,20 +124,3 @@ bool check_every_value(std::size_t checked)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc == 0) {
-        return 0; // not even the program's name: a host that runs the exports (harness.hpp)
-    }
-    const auto option = [&](const char* name) { return argc > 1 && std::strcmp(argv[1], name) == 0; };
-    if (option("--paths")) {
-        call_every_value(true);
-        return 0;
-    }
-    if (!check_every_value(option("--fixture") ? loop_count : kernels_only)) {
-        return 1;
-    }
-    std::printf("kernel_loops: every loop gives its reference's byte at every sample value\n");
-    return 0;
-}
