@@ -44,8 +44,18 @@ void list_body(const char* program, const char* body, const pass_def& pass)
     asm volatile("");
 }
 
+// Ends the watched calls: paths_done is called, never jumped to, for qemu may translate a jump to it
+// (a tail call) into one block with the caller's last, where it is not seen (clang++ -Os on s390x).
+// The empty asm after the call keeps it a call; calls_done itself is inlined at every level, so that
+// it is the caller that calls paths_done.
+[[gnu::always_inline]] inline void calls_done()
+{
+    paths_done();
+    asm volatile("");
+}
+
 // Each program's own: calls each body at every sample value of its pass, listing them first if asked,
-// from where the witness does not watch, then calls paths_done.
+// from where the witness does not watch, then calls_done.
 void call_every_value(bool list);
 // Each program's own: whether every body gives its reference's result bytes, the fixture too if asked
 // (it must not); prints the first disagreement, or that there is none.

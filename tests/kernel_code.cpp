@@ -67,7 +67,7 @@ volatile std::uint8_t sink;
             sink = b.code(sample_value(i));
         }
     }
-    paths_done();
+    calls_done();
 }
 
 } // namespace

@@ -120,7 +120,7 @@ bool check_every_value(bool with_fixture)
             l.code(in, out, length);
         }
     }
-    paths_done();
+    calls_done();
 }
 
 } // namespace

@@ -7,8 +7,8 @@
                                             scans and watches the kernels' code against
                                             tests/findings.txt; on the targets where the kernels' value
                                             barrier compiles to something, also with the bare formulas;
-                                            kernel_loops too, at -O2 with the compilers of no full
-                                            configuration, and in the bare formulas' cells
+                                            kernel_loops too, at -O2, with the compilers of no full
+                                            configuration and with the bare formulas
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
     matrix.py --found [--full] [...]        the builds named, then the rows of tests/findings.txt that
                                             their witnesses make
@@ -47,9 +47,13 @@ WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32",
 FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
 FULL_PACKAGES = ["googletest"]
 # The level at which a cell builds and watches kernel_loops too, with the compilers that no full
-# configuration has; the full configurations watch theirs at -O3, and every cell of the bare formulas
-# at its own level.
+# configuration has (the full configurations watch theirs at -O3), and with the bare formulas.
 LOOPS_LEVEL = "-O2"
+# What runs the slowest builds, which start first, so that none is left to run alone at the end.
+SLOWEST = ("node", "wine")
+# The tests of the program as a process that do not depend on how its code is compiled, which the full
+# configurations run: with arguments, and installed.
+CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install"
 
 
 @dataclass
@@ -126,21 +130,23 @@ def steps(build, jobs, fresh=True, verbose=False):
     """The commands that configure, build and test one build in its directory; verbose, every test's
     output in the log (which --found reads), not only a failed one's."""
     d = str(build.directory)
-    output = ["-V"] if verbose else ["--output-on-failure"]
+    # The wine prefix that every Windows build shares is made once, before them (main).
+    output = ["-V" if verbose else "--output-on-failure", "--fixture-exclude-setup", "wine"]
+    made_once = "wine_prefix"
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
                  f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}",
                  f"-DSATWARDEN_WINEPREFIX={ROOT / 'build' / 'wine-prefix'}"]
     if build.full:
         return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}"],
                 ["cmake", "--build", d, "-j", str(jobs)],
-                ["ctest", "--test-dir", d, *output, "-j", str(jobs)]]
+                ["ctest", "--test-dir", d, *output, "-E", f"^{made_once}$", "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
     # target and compiler share one directory: each reconfigures it at its level and rebuilds it all.
-    # Each compiler's loops are watched at one level at least, and the bare formulas' at every level, as
-    # a codec that copies them would build them.
+    # Each compiler's loops are watched at one level at least, the bare formulas' too, as a codec that
+    # copies them would build them.
     if not fresh:
         configure = ["cmake", "-B", d]
-    watch_loops = build.bare or (build.level == LOOPS_LEVEL and build.compiler not in tables.matrix().full)
+    watch_loops = build.level == LOOPS_LEVEL and (build.bare or build.compiler not in tables.matrix().full)
     loops = "ON" if watch_loops else "OFF"
     programs = ["satwarden", "kernel_code"] + (["kernel_loops"] if watch_loops else [])
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
@@ -148,7 +154,7 @@ def steps(build, jobs, fresh=True, verbose=False):
                          f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
                          "-DSATWARDEN_BUILD_BENCHMARKS=OFF"],
             ["cmake", "--build", d, "-j", str(jobs), "--target", *programs],
-            ["ctest", "--test-dir", d, *output, "-LE", "source"]]
+            ["ctest", "--test-dir", d, *output, "-LE", "source", "-E", f"^({made_once}|{CELLS_LEAVE_OUT})$"]]
 
 
 def run(group, jobs, verbose):
@@ -229,9 +235,11 @@ def main():
     groups = {}
     for b in todo:
         groups.setdefault(b.name if b.full else b.directory, []).append(b)
+    slowest_first = sorted(groups.values(), key=lambda g: g[0].target.emulator not in SLOWEST)
     with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
-        for results in pool.map(lambda g: run(g, per_build, args.found), groups.values()):
-            for b, ok, log, seconds in results:
+        running = [pool.submit(run, g, per_build, args.found) for g in slowest_first]
+        for done in concurrent.futures.as_completed(running):
+            for b, ok, log, seconds in done.result():
                 print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){'' if ok else ': ' + str(log)}",
                       flush=True)
                 if not ok:

@@ -132,8 +132,8 @@ def logged_pcs(log):
 
 def calls_of(pcs, entries, marker):
     """Each body's calls, in order, as the pcs that each ran: a call begins at its body's entry and ends
-    at the next entry, or at the marker, where the log ends. entries: {entry address: body}; pcs in hex,
-    each as wide as the first."""
+    at the next entry, or at the marker, where the watch ends; and whether the marker was seen.
+    entries: {entry address: body}; pcs in hex, each as wide as the first."""
     calls = {body: [] for body in entries.values()}
     distinct = {}  # each path once, however many calls run it
     entry = marker_pc = None
@@ -151,9 +151,9 @@ def calls_of(pcs, entries, marker):
             path = tuple(current)
             calls[body].append(distinct.setdefault(path, path))
         if pc == marker_pc:
-            break
+            return calls, True
         current, body = [pc], starts
-    return calls
+    return calls, False
 
 
 def watch_qemu(qemu, objdump, program, isa, wine):
@@ -174,7 +174,11 @@ def watch_qemu(qemu, objdump, program, isa, wine):
         names = {body for body, _, _ in listed}
         entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
         with open(log.name, "rb") as f:
-            return calls_of(logged_pcs(f), entries, done[0][0]), listed, []
+            calls, ended = calls_of(logged_pcs(f), entries, done[0][0])
+    if not ended:
+        return calls, listed, [f"path_witness: error: {program}: paths_done did not run where its symbol says, so "
+                               "the last call's end is not known"]
+    return calls, listed, []
 
 
 def watch_wasm(interp, objdump, program, listing):
@@ -194,9 +198,10 @@ def watch_wasm(interp, objdump, program, listing):
     awk = subprocess.Popen(["awk", "-v", f"cev={indices['call_every_value']}", "-v", f"done={indices['paths_done']}",
                             CALLS_AWK], stdin=trace.stdout, stdout=subprocess.PIPE)
     trace.stdout.close()  # awk's alone: the interpreter stops when awk does
-    distinct, seen = {}, []  # each path once, however many calls run it
+    distinct, seen, ended = {}, [], False  # each path once, however many calls run it
     for line in awk.stdout:
         if line.startswith(b"done"):
+            ended = True
             break
         path = line.strip()
         seen.append(distinct.setdefault(path, path))
@@ -205,6 +210,9 @@ def watch_wasm(interp, objdump, program, listing):
     awk.wait()
     trace.wait()
     calls, problems = {}, []
+    if not ended:
+        problems.append(f"path_witness: error: {program}: paths_done was not called under {interp}, so the last "
+                        "call's end is not known")
     for body, first, last in listed:
         calls[body], seen = seen[:int(last) - int(first) + 1], seen[int(last) - int(first) + 1:]
         if len({path.split(None, 1)[0] for path in calls[body]}) > 1:
