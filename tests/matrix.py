@@ -49,11 +49,14 @@ FULL_PACKAGES = ["googletest"]
 # The level at which a cell builds and watches kernel_loops too, with the compilers that no full
 # configuration has (the full configurations watch theirs at -O3), and with the bare formulas.
 LOOPS_LEVEL = "-O2"
+# What runs the programs whose loops only the full configurations watch: a trace of every WebAssembly
+# instruction of kernel_loops takes a minute, as long as all the rest of a cell.
+LOOPS_IN_FULL_ONLY = ("node",)
 # What runs the slowest builds, which start first, so that none is left to run alone at the end.
 SLOWEST = ("node", "wine")
-# The tests of the program as a process that do not depend on how its code is compiled, which the full
-# configurations run: with arguments, and installed.
-CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install"
+# The tests that do not depend on how the code is compiled, which the full configurations run: the
+# program with arguments and installed, and the scan of a kernel that is not there.
+CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install|branch_scan_misses_no_kernel"
 
 
 @dataclass
@@ -146,7 +149,8 @@ def steps(build, jobs, fresh=True, verbose=False):
     # copies them would build them.
     if not fresh:
         configure = ["cmake", "-B", d]
-    watch_loops = build.level == LOOPS_LEVEL and (build.bare or build.compiler not in tables.matrix().full)
+    watch_loops = build.level == LOOPS_LEVEL and (build.bare or build.compiler not in tables.matrix().full) and \
+        build.target.emulator not in LOOPS_IN_FULL_ONLY
     loops = "ON" if watch_loops else "OFF"
     programs = ["satwarden", "kernel_code"] + (["kernel_loops"] if watch_loops else [])
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
@@ -196,8 +200,10 @@ def chosen(args, m):
         return [Build(t, c, level) for t in named for c in m.full if t.built_by(c) for level in ("Debug", "Release")]
     compilers = args.names[1:2] or m.compilers
     levels = args.names[2:3] or m.levels
+    # A cell that a full configuration builds at the same level (Debug, -O0) is left to it.
     return [Build(t, c, level, barrier) for t in named for c in compilers if t.built_by(c)
-            for barrier in (("on", "off") if t.name in m.barrier else ("on",)) for level in levels]
+            for barrier in (("on", "off") if m.has_barrier(t.name, c) else ("on",)) for level in levels
+            if not (level == "-O0" and barrier == "on" and c in m.full and not args.names[2:3])]
 
 
 def main():

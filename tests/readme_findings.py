@@ -5,8 +5,8 @@
     readme_findings.py --print         prints the grids and their lists of findings, as the README has them
 
 Two grids: the kernels as shipped, with their value barrier, for every target of tests/targets.txt
-(and each set of machine flags that a finding names); then the bare formulas, for the targets on which
-the barrier compiles to something. Each has a column per compiler, and a cell says "all five" (for the
+(and each set of machine flags that a finding names); then the bare formulas, for the targets and
+compilers in whose code the barrier compiles to something. Each has a column per compiler, and a cell says "all five" (for the
 five levels listed) when every level is branch-free, else the levels that are not. Below each grid,
 one line per target, compiler and set of levels with the same findings names the kernels, the
 instructions their scan finds and the paths they run (and their inlined loops' paths); the README may
@@ -51,7 +51,7 @@ def render(barrier):
     """One grid's lines and its findings' lines, as the README must have them."""
     m = tables.matrix()
     found = [f for f in tables.findings() if f.barrier == barrier]
-    rows = [(t, "-") for t in m.targets if barrier == "on" or t.name in m.barrier]
+    rows = [(t, "-") for t in m.targets if barrier == "on" or any(m.has_barrier(t.name, c) for c in m.compilers)]
     for f in found:
         target = m.target(f.target)
         if (target, f.flags) not in rows:
@@ -63,7 +63,7 @@ def render(barrier):
         name = target.name if flags == "-" else f"{target.name} `{flags.replace(',', ' ')}`"
         cells = []
         for c in m.compilers:
-            if not target.built_by(c):
+            if not target.built_by(c) or (barrier == "off" and not m.has_barrier(target.name, c)):
                 cells.append("-")
                 continue
             # Per level and kind of code, the findings: each body with its instructions and the paths it

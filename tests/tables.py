@@ -50,11 +50,15 @@ class Matrix:
     levels: list
     compilers: list
     full: list  # the compilers of the full configurations
-    barrier: list  # the targets on which the kernels' value barrier compiles to something
+    barrier: list  # where the kernels' value barrier compiles to something: "<target>:<compiler family>"
     targets: list
 
     def target(self, name):
         return next((t for t in self.targets if t.name == name), None)
+
+    def has_barrier(self, target, compiler):
+        """Whether the value barrier compiles to something in this target's code by this compiler."""
+        return f"{target}:{compiler.split('-')[0]}" in self.barrier
 
 
 class Key(NamedTuple):
@@ -131,8 +135,8 @@ def problem(f, m, known):
         return f"no level {f.level} in {TARGETS.name}"
     if f.barrier not in ("on", "off"):
         return f"the barrier is on or off, not {f.barrier}"
-    if f.barrier == "off" and f.target not in m.barrier:
-        return f"{TARGETS.name} builds {f.target} with its barrier alone: it compiles to nothing there"
+    if f.barrier == "off" and not m.has_barrier(f.target, f.compiler):
+        return f"{TARGETS.name} builds {f.target} by {f.compiler} with the barrier alone: it compiles to nothing there"
     if f.code not in ("body", "inlined"):
         return f"the code is body or inlined, not {f.code}"
     if f.kernel not in known:
