@@ -62,8 +62,8 @@ ARM_REG = r"(r\d|sb|sl|fp|ip|sp|lr)"  # a register, not an address
 S390_CC = "o h nle l nhe lh ne e nlh he nl le nh no"  # masks 1 to 14, which neither prints as a number
 S390_CMP = "h l e ne lh nl he nh le"  # the masks of compare and branch or trap, by GNU's and LLVM's names
 PPC_CC = "lt le eq ge gt ne so ns"
-PPC_TO = "lt le eq ge gt ne llt lle lge lgt"
-X86_STRING = r"(movs|stos|cmps|scas|lods|ins|outs)[bwlq]?( |$)"  # after a repeat prefix: movsb, stos...  # trap conditions; any other is printed as plain tw, td...
+PPC_TO = "lt le eq ge gt ne llt lle lge lgt"  # trap conditions; any other is printed as plain tw, td...
+X86_STRING = r"(movs|stos|cmps|scas|lods|ins|outs)[bwlq]?( |$)"  # after a repeat prefix: movsb, stos...
 
 RULES = {
     "x86": {

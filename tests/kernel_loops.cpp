@@ -67,8 +67,7 @@ loop loops[] = {
     SATWARDEN_PASSES(SATWARDEN_LOOP_ROWS) // every neg and sar kernel's loop, then the fixture's
     {"branching_fixture_block", fixture_pass, branching_fixture_block, fixture_pass.ref},
 };
-constexpr std::size_t loop_count = std::size(loops);
-constexpr std::size_t kernels_only = loop_count - 1;
+constexpr std::size_t kernels_only = std::size(loops) - 1;
 volatile std::size_t length = block;
 
 // Whether every loop gives its reference's byte for every sample of a block filled with each sample
@@ -77,7 +76,7 @@ bool check_every_value(bool with_fixture)
 {
     std::int16_t in[block];
     std::uint8_t out[block];
-    for (std::size_t k = 0; k < (with_fixture ? loop_count : kernels_only); ++k) {
+    for (std::size_t k = 0; k < (with_fixture ? std::size(loops) : kernels_only); ++k) {
         const loop& l = loops[k];
         for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
             const std::int16_t n = sample_value(i);

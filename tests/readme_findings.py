@@ -6,8 +6,9 @@
 
 Two grids: the kernels as shipped, with their value barrier, for every target of tests/targets.txt
 (and each set of machine flags that a finding names); then the bare formulas, for the targets and
-compilers in whose code the barrier compiles to something. Each has a column per compiler, and a cell says "all five" (for the
-five levels listed) when every level is branch-free, else the levels that are not. Below each grid,
+compilers in whose code the barrier compiles to something. Each has a column per compiler, and a
+cell says "all five" (for the five levels listed) when every level is branch-free, else the levels
+that are not. Below each grid,
 one line per target, compiler and set of levels with the same findings names the kernels, the
 instructions their scan finds and the paths they run (and their inlined loops' paths); the README may
 go on after that, on the same line, with the reason.

@@ -168,11 +168,6 @@ def findings(path=FINDINGS):
     return found
 
 
-def flags_field(flags):
-    """Machine flags as a row writes them."""
-    return ",".join(flags) or "-"
-
-
 def expected(key):
     """What a build expects: its scan's findings, as "<kernel>:<instruction>", and the paths of each
     body that runs more paths than one."""
