@@ -1,10 +1,13 @@
 #include "check.hpp"
 
+// Each entry written through a pointer: the compiler's evaluation of std::array's operator[] for each
+// of them took twice as long, in every build of the program.
 static constexpr sample_table fill_value_table()
 {
     sample_table table{};
+    std::int16_t* const entry = table.data();
     for (std::int32_t i = 0; i < 0x10000; ++i) {
-        table[static_cast<std::size_t>(i)] = sample_value(i);
+        entry[i] = sample_value(i);
     }
     return table;
 }
