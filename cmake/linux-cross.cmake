@@ -5,8 +5,7 @@
 #   [-DCMAKE_CXX_COMPILER=<compiler>]  by default <triple>-g++; any g++ or clang++ by name, for example
 #                                      <triple>-g++-11 or clang++-15
 #   [-DSATWARDEN_COMPILER=clang]       clang++ of Debian's default version, for CMAKE_CXX_COMPILER unset
-#   [-DSATWARDEN_MACHINE_FLAGS=...]    flags that choose the target's instruction set
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SATWARDEN_TRIPLE SATWARDEN_COMPILER SATWARDEN_CXX SATWARDEN_MACHINE_FLAGS)
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SATWARDEN_TRIPLE SATWARDEN_COMPILER SATWARDEN_CXX)
 string(REGEX MATCH "^[^-]+" arch "${SATWARDEN_TRIPLE}")
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${arch})
@@ -40,6 +39,11 @@ if(CMAKE_CXX_COMPILER MATCHES "clang")
         # debug information (so CMake would find no link-time optimisation), and its mips64el programs
         # crash at start.
         set(linker "-fuse-ld=lld")
+    endif()
+    if(arch STREQUAL mips64el)
+        # Debian's mips64el C library does not mark its stack as not executable, so GNU ld makes it
+        # executable; lld 22 stops unless told to, so every lld is, as GNU ld is by the objects.
+        string(APPEND linker " -Wl,-z,execstack")
     elseif(arch STREQUAL riscv64)
         set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/riscv64-clang-lto.cmake)
         # clang 19's DWARF 5 carries ULEB128 relocations (R_RISCV_SET_ULEB128), on which GNU ld 2.40
@@ -47,8 +51,8 @@ if(CMAKE_CXX_COMPILER MATCHES "clang")
         set(debug_flags "-fdebug-default-version=4")
     endif()
 endif()
-set(CMAKE_C_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags} ${SATWARDEN_MACHINE_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags} ${SATWARDEN_MACHINE_FLAGS}")
+set(CMAKE_C_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags}")
+set(CMAKE_CXX_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
 # The flags that make the target what tests/targets.txt names, and no choice of a user's.
 set(SATWARDEN_TARGET_FLAGS "${target_flags}")

@@ -1,15 +1,15 @@
 # What this build is, as tests/findings.txt knows it (its key): its target (found by its triple in
 # tests/targets.txt), the machine flags it adds to its target's own, its compiler and version, and the
 # level it compiles the kernels at (the last -O of its flags, as the compiler reads them), and whether
-# its kernels have their value barrier. Sets
+# its kernels are built as shipped, with their mends (CMakeLists.txt), or bare. Sets
 #   target, isa      the target's name and the ISA whose rules the scan reads
-#   build_key        target, machine flags ("-" for none), compiler, level and barrier (on, or off for
+#   build_key        target, machine flags ("-" for none), compiler, level and mends (on, or off for
 #                    the bare formulas), as a row of the table
 #   sanitized        whether the build checks itself at run time
 #   witness          what runs its code for the path witness (qemu-user, wasm-interp), or nothing
 #   witness_options  what the path witness needs besides
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
-separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
+separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
 set(level -O0)
 set(machine_flags "")
 separate_arguments(target_flags UNIX_COMMAND "${SATWARDEN_TARGET_FLAGS}")
@@ -48,11 +48,11 @@ list(JOIN machine_flags "," flags_field)
 if(NOT flags_field)
     set(flags_field -)
 endif()
-set(barrier on)
+set(mends on)
 if(SATWARDEN_BARE_FORMULAS)
-    set(barrier off)
+    set(mends off)
 endif()
-set(build_key ${target} ${flags_field} ${compiler}-${version} ${level} ${barrier})
+set(build_key ${target} ${flags_field} ${compiler}-${version} ${level} ${mends})
 
 set(sanitized OFF)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
