@@ -171,6 +171,9 @@ RULES = {
 
 # What a disassembler prints for code it cannot decode, besides a directive (.word, .inst, .4byte...).
 UNREADABLE = ("(bad)", "<unknown>", "<UNDEFINED>")
+# A piece of code that LLVM's machine outliner moved out of the functions that share it (at -Oz): the
+# kernel's own code, which a body jumps or calls to, and which the scan reads as part of it.
+OUTLINED = re.compile(r"OUTLINED_FUNCTION_\d+")
 
 
 class Instruction:
@@ -317,6 +320,13 @@ def target(operands):
     return (int(bare.group(1), 16), None) if bare else (None, None)
 
 
+def link_register(call):
+    """The register that a call to an outlined piece links, where it names one (RISC-V's jal t0,
+    <piece>, which the piece returns through with jr t0); None where the piece returns as a function."""
+    operands = call.operands.split(",")
+    return operands[0] if len(operands) > 1 and call.mnemonic in ("jal", "jalr") else None
+
+
 def report_call(operands):
     return re.search(r"<_*(ubsan_handle|asan_report)_", operands) is not None
 
@@ -389,38 +399,53 @@ class Scan:
         if self.key:
             tables.print_row("branch_scan", self.key, "body", kernel, instruction.mnemonic, tables.UNKNOWN)
 
-    def kernel(self, kernel, function):
-        code = self.body(function)
-        checks = 0
-        found = False
-        for n, (instruction, kind) in enumerate(code):
-            what = kind
-            if unreadable(instruction.mnemonic):
-                what = "code the disassembler cannot read"
-            elif kind == BRANCH and self.sanitized and self.leads_to_report(code, n):
-                checks += 1
-                continue
-            elif kind in (CALL, CALL_THROUGH) and self.sanitized and report_call(instruction.operands):
-                continue
-            elif kind == JUMP and not self.leaves(function, instruction):
-                continue
-            elif kind in (None, RETURN):
-                continue
-            self.finding(kernel, what, instruction)
-            found = True
+    def kernel(self, kernel, function, outlined):
+        """Scans a kernel's body, and each piece of it that the compiler moved out of it (outlined), where
+        the body jumps or calls to it, as the kernel's own code."""
+        pieces, read = [(function, None)], [plain_name(function.name)]
+        checks, found, listing = 0, False, []
+        while pieces:
+            piece, link = pieces.pop(0)
+            code = self.body(piece)
+            listing += [i.mnemonic for i, _ in code]
+            for n, (instruction, kind) in enumerate(code):
+                what = kind
+                _, symbol = target(instruction.operands)
+                if unreadable(instruction.mnemonic):
+                    what = "code the disassembler cannot read"
+                elif kind in (JUMP, CALL) and symbol in outlined:
+                    if symbol not in read:
+                        read.append(symbol)
+                        pieces.append((outlined[symbol], link_register(instruction)))
+                    continue
+                elif kind == JUMP_THROUGH and link and instruction.operands == link:
+                    continue  # the outlined piece's return, through the register its call linked
+                elif kind == BRANCH and self.sanitized and self.leads_to_report(code, n):
+                    checks += 1
+                    continue
+                elif kind in (CALL, CALL_THROUGH) and self.sanitized and report_call(instruction.operands):
+                    continue
+                elif kind == JUMP and not self.leaves(piece, instruction):
+                    continue
+                elif kind in (None, RETURN):
+                    continue
+                self.finding(kernel, what, instruction)
+                found = True
         if not found:
             sanitizer = "" if checks == 0 else " (1 sanitizer check)" if checks == 1 else f" ({checks} sanitizer checks)"
-            listing = "".join(" " + i.mnemonic for i, _ in code)
-            print(f"branch_scan: {kernel}: no conditional branch in {len(code)} instructions{sanitizer}:{listing}")
+            moved = f" (with {', '.join(read[1:])}, moved out of it)" if read[1:] else ""
+            print(f"branch_scan: {kernel}: no conditional branch in {len(listing)} instructions{sanitizer}{moved}:"
+                  + "".join(" " + m for m in listing))
 
     def program(self, functions, kernels):
+        outlined = {plain_name(f.name): f for f in functions if OUTLINED.fullmatch(plain_name(f.name))}
         for kernel in kernels:
             mine = [f for f in functions if plain_name(f.name) == kernel]
             if not mine:
                 print(f"branch_scan: error: {kernel}: no machine code in the program")
                 self.failures += 1
             for function in mine:
-                self.kernel(kernel, function)
+                self.kernel(kernel, function, outlined)
         for key, count in sorted(self.known.items()):
             kernel, _, instruction = key.partition(":")
             for _ in range(count):
@@ -490,7 +515,7 @@ def listings(objdump, program, isa, kernels, options=()):
         return [[objdump, "-d", program]]
     disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn", *options]
     table = functions(objdump, program, isa)
-    ranges = {r for k in kernels for r in table.get(k, [])}
+    ranges = {r for name in table if name in kernels or OUTLINED.fullmatch(name) for r in table[name]}
     if not table or any(size == 0 for _, size in ranges):
         return [disassemble + [program]]
     return [disassemble + [f"--start-address={start:#x}", f"--stop-address={start + size:#x}", program]

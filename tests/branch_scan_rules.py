@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The scan's rules for one ISA on canned disassembly (disassembly/<isa>-*.txt): every function of each
 file gives exactly the findings its "# expect:" lines list, one kernel:instruction per finding (so its
-selects give none), and every form of the ISA's table shows in some file.
+selects give none), and every form of the ISA's table shows in some file. A piece of code moved out of
+the kernels (OUTLINED_FUNCTION_<n>) is no kernel of its own: it is read where a kernel goes to it.
 
     branch_scan_rules.py <isa> <canned>...
 """
@@ -16,7 +17,8 @@ def check(isa, path, seen):
         lines = f.read().splitlines()
     expect = [w for line in lines if line.startswith("# expect:") for w in line[len("# expect:"):].split()]
     functions = branch_scan.parse(isa, lines)
-    kernels = list(dict.fromkeys(branch_scan.plain_name(f.name) for f in functions))
+    names = [branch_scan.plain_name(f.name) for f in functions]
+    kernels = list(dict.fromkeys(n for n in names if not branch_scan.OUTLINED.fullmatch(n)))
     scan = branch_scan.Scan(isa, False, expect, listed_in="its expect lines")
     scan.program(functions, kernels)
     seen |= scan.forms_seen
