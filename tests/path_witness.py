@@ -3,8 +3,8 @@
 for WebAssembly under wabt's interpreter.
 
     path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>]
-                    [--listing <command>... --] [--build <target> <flags> <compiler> <level> <barrier>]
-                    [--branching <body>] [<body>...]
+                    [--listing <command>... --] [--build <target> <flags> <compiler> <level> <mends>]
+                    [--carry <directory>] [--branching <body>] [<body>...]
 
 The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>"
 and then calls that body at every sample value from first to last, in order, from its function
@@ -36,19 +36,28 @@ those. A body named by --branching (a fixture with an if) must run more paths th
 are. One line per body, "path_witness: <body>: <n> path(s): <paths>", beginning "path_witness: error:"
 where that fails; with --build, each body's paths also as a row of that table, with "?" for the
 instruction.
+
+--carry: the paths that programs watched before left in a directory, one file each. Where every body
+that the program lists is byte for byte, with its sample values, a body of a program watched there by
+the same tracer, and no body ran code outside itself there, the same instructions take the same branches
+at the same sample values: its paths are carried from there, and the program is not watched again. A
+program that is watched leaves its paths there, if each of its bodies ran no code outside itself.
 """
 import bisect
+import hashlib
+import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
+from pathlib import Path
 
 import tables
-from branch_scan import functions, plain_name
+from branch_scan import WASM_HEADER, WASM_LINE, functions, plain_name
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>] [--listing <command>... --]"
-         " [--build <target> <flags> <compiler> <level> <barrier>] [--branching <body>] [<body>...]")
+         " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>] [--branching <body>] [<body>...]")
 LISTED = re.compile(r"^\w+: (\w+) (-?\d+) (-?\d+)$")
 # Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>. The
 # program's first thread, which calls the bodies, is cpu 0; wine's own threads log as 1, 2...
@@ -59,16 +68,19 @@ PE_SECTION = re.compile(r"^\s*(\d+) (\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s")
 PE_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+)\)\(scl\s+\d+\) \(nx \d+\) "
                        r"0x([0-9a-f]+) (.+)$")
 WASM_FUNCTION = re.compile(r"^ - func\[(\d+)\] sig=\d+ <(.+)>$")  # wasm-objdump -x
+HEX_ROW = re.compile(r"^ [0-9a-f]+ (.+)$")  # objdump -s: an address, then the bytes
 # Reads wasm-interp --trace, "#<depth>. <offset>: V:<values> | <instruction>", from the call of
 # call_every_value (function index cev) on: prints one line for each call it makes through a pointer,
-# the offsets of the instructions that the call runs below its depth, then "done" at its call of
-# paths_done. Its direct calls (sample_value, at -O0) are not the bodies'. awk keeps up with the
-# interpreter, where Python, a line at a time, takes longer than it; it reads no fields, for speed.
+# the offsets of the instructions that the call runs below its depth (marked "+" where a callee of the
+# body runs them), then "done" at its call of paths_done. Its direct calls (sample_value, at -O0) are
+# not the bodies'. awk keeps up with the interpreter, where Python, a line at a time, takes longer
+# than it; it reads no fields, for speed.
 CALLS_AWK = r"""
 { dot = index($0, "."); depth = substr($0, 2, dot - 2) + 0 }
 function calls(f) { return index($0, "| call $" f) && substr($0, length($0) - length(f)) == "$" f }
 !base { if (calls(cev)) base = depth + 1; next }
-depth > base { if (body) printf "%s ", substr($0, dot + 1, index($0, ":") - dot - 1); next }
+depth > base { if (body) printf "%s%s ", (depth > base + 1 ? "+" : ""), substr($0, dot + 1, index($0, ":") - dot - 1)
+               next }
 depth < base { exit }
 body { print ""; body = 0 }
 calls(done) { print "done"; exit }
@@ -156,43 +168,72 @@ def calls_of(pcs, entries, marker):
     return calls, False
 
 
+def ran_alone(calls, ranges):
+    """Whether every call of each body ran its own code alone, none outside it (a callee's, a helper's):
+    calls as calls_of gives them, ranges {body: [(start, size)...]}."""
+    for body, seen in calls.items():
+        bounds = ranges.get(body, [])
+        for path in {id(path): path for path in seen}.values():
+            if not all(any(start <= int(pc, 16) < start + size for start, size in bounds) for pc in path):
+                return False
+    return True
+
+
+def symbols(objdump, program, isa):
+    """The program's functions by their plain names, as (start, size): from its symbol table, or a PE
+    program's."""
+    return functions(objdump, program, isa) or pe_functions(objdump, program)
+
+
+def run_qemu(qemu, program, wine, log=None):
+    """program --paths under qemu-user, its blocks logged to log if given: its standard output and status."""
+    trace = ["-d", "nochain,exec", "-dfilter", log[1], "-D", log[0]] if log else []
+    run = subprocess.run([qemu, *trace, *wine, program, "--paths"], stdout=subprocess.PIPE, text=True,
+                         env=dict(os.environ, WINELOADERNOEXEC="1") if wine else None)
+    return run.stdout, run.returncode
+
+
 def watch_qemu(qemu, objdump, program, isa, wine):
-    """Each listed body's calls, as {body: [path...]}, the bodies listed, and what stops the watch."""
-    table = functions(objdump, program, isa) or pe_functions(objdump, program)
+    """Each listed body's calls, as {body: [path...]}, the bodies listed, what stops the watch, and
+    whether every body ran its own code alone."""
+    table = symbols(objdump, program, isa)
     caller, done = table.get("call_every_value", []), table.get("paths_done", [])
     if len(caller) != 1 or len(done) != 1:
-        return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch"]
+        return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch"], False
     start, size = caller[0]
     everything_else = f"0..{start - 1:#x},{start + size:#x}..0xffffffffffffffff"
     with tempfile.NamedTemporaryFile(prefix="path_witness.", suffix=".log", dir=".") as log:
-        run = subprocess.run([qemu, "-d", "nochain,exec", "-dfilter", everything_else, "-D", log.name, *wine,
-                              program, "--paths"], stdout=subprocess.PIPE, text=True,
-                             env=dict(os.environ, WINELOADERNOEXEC="1") if wine else None)
-        listed = listed_bodies(run.stdout)
-        if run.returncode != 0 or not listed:
-            return {}, [], [f"path_witness: error: {program} --paths under {qemu} stopped with status {run.returncode}"]
+        stdout, status = run_qemu(qemu, program, wine, (log.name, everything_else))
+        listed = listed_bodies(stdout)
+        if status != 0 or not listed:
+            return {}, [], [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}"], False
         names = {body for body, _, _ in listed}
         entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
         with open(log.name, "rb") as f:
             calls, ended = calls_of(logged_pcs(f), entries, done[0][0])
     if not ended:
         return calls, listed, [f"path_witness: error: {program}: paths_done did not run where its symbol says, so "
-                               "the last call's end is not known"]
-    return calls, listed, []
+                               "the last call's end is not known"], False
+    return calls, listed, [], ran_alone(calls, {body: table[body] for body in names})
+
+
+def wasm_indices(objdump, program):
+    """A WebAssembly program's functions by their plain names, as their indices."""
+    objdump_x = subprocess.run([objdump, "-x", program], stdout=subprocess.PIPE, text=True).stdout.splitlines()
+    return {plain_name(m.group(2)): m.group(1) for m in filter(None, map(WASM_FUNCTION.match, objdump_x))}
 
 
 def watch_wasm(interp, objdump, program, listing):
     """As watch_qemu, for a WebAssembly program under wasm-interp, whose listing a command gives."""
-    objdump_x = subprocess.run([objdump, "-x", program], stdout=subprocess.PIPE, text=True).stdout.splitlines()
-    indices = {plain_name(m.group(2)): m.group(1) for m in filter(None, map(WASM_FUNCTION.match, objdump_x))}
+    indices = wasm_indices(objdump, program)
     if "call_every_value" not in indices or "paths_done" not in indices or not listing:
         return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch, or no "
-                        "command (--listing) that lists its bodies"]
+                        "command (--listing) that lists its bodies"], False
     run = subprocess.run([*listing, program, "--paths"], stdout=subprocess.PIPE, text=True)
     listed = listed_bodies(run.stdout)
     if run.returncode != 0 or not listed:
         return {}, [], [f"path_witness: error: {program} --paths under {listing[0]} stopped with status "
-                        f"{run.returncode}"]
+                        f"{run.returncode}"], False
     trace = subprocess.Popen([interp, "--dummy-import-func", "--run-all-exports", "--trace", program],
                              stdout=subprocess.PIPE)
     awk = subprocess.Popen(["awk", "-v", f"cev={indices['call_every_value']}", "-v", f"done={indices['paths_done']}",
@@ -219,16 +260,66 @@ def watch_wasm(interp, objdump, program, listing):
             problems.append(f"path_witness: error: {body}: its calls do not all enter the same code")
     if seen:
         problems.append(f"path_witness: error: {len(seen)} calls after the last that {program} lists")
-    return calls, listed, problems
+    # The awk marks what a call runs deeper than the body's own code: a callee's.
+    return calls, listed, problems, not any(b"+" in path for path in distinct)
 
 
-def watch(tracer, objdump, program, isa, wine, listing):
-    """The paths of each body that the program lists, as {body: paths}, and the problems that stop the
-    watch or make its count wrong."""
+def listing(tracer, program, isa, wine, command):
+    """The bodies that the program lists, run as the witness runs it but unwatched."""
     if isa == "wasm":
-        calls, listed, problems = watch_wasm(tracer, objdump, program, listing)
+        stdout = subprocess.run([*command, program, "--paths"], stdout=subprocess.PIPE, text=True).stdout
     else:
-        calls, listed, problems = watch_qemu(tracer, objdump, program, isa, wine)
+        stdout, _ = run_qemu(tracer, program, wine)
+    return listed_bodies(stdout)
+
+
+def body_bytes(objdump, program, isa, names):
+    """Each named body's bytes, in hex, as the program holds them."""
+    if isa == "wasm":
+        code, name = {}, None
+        for line in subprocess.run([objdump, "-d", program], stdout=subprocess.PIPE, text=True).stdout.splitlines():
+            header, instruction = WASM_HEADER.match(line), WASM_LINE.match(line)
+            if header:
+                name = plain_name(header.group(2))
+            elif instruction and name in names:
+                code[name] = code.get(name, "") + instruction.group(2).replace(" ", "")
+        return code
+    table, code = symbols(objdump, program, isa), {}
+    for name in names:
+        for start, size in table.get(name, []):
+            dump = subprocess.run([objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
+                                   program], stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+            # " <address> <4 words of 8 hex digits, a space apart>  <the same as text>"
+            rows = filter(None, map(HEX_ROW.match, dump.stdout.splitlines()))
+            code[name] = code.get(name, "") + "".join(row.group(1)[:35].replace(" ", "") for row in rows)
+    return code
+
+
+def fingerprint(tracer, program, isa, wine, listed, code):
+    """What makes two programs' paths the same: this witness, its tracer, and each listed body's sample
+    values and bytes."""
+    h = hashlib.sha256(Path(__file__).read_bytes())
+    h.update(f"{os.path.basename(tracer)} {isa} {bool(wine)}".encode())
+    for body, first, last in listed:
+        h.update(f"\n{body} {first} {last} {code.get(body)}".encode())
+    return h.hexdigest()
+
+
+def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, origin=None):
+    """The paths of each body that the program lists, as {body: paths}, the problems that stop the watch
+    or make its count wrong, and where the paths were carried from (None: watched now)."""
+    stored = None
+    if carry:
+        listed = listing(tracer, program, isa, wine, listing_command)
+        code = body_bytes(objdump, program, isa, {body for body, _, _ in listed})
+        stored = Path(carry) / (fingerprint(tracer, program, isa, wine, listed, code) + ".json")
+        if listed and all(code.get(body) for body, _, _ in listed) and stored.exists():
+            earlier = json.loads(stored.read_text())
+            return earlier["paths"], [], earlier["from"]
+    if isa == "wasm":
+        calls, listed, problems, alone = watch_wasm(tracer, objdump, program, listing_command)
+    else:
+        calls, listed, problems, alone = watch_qemu(tracer, objdump, program, isa, wine)
     if listed and not any(calls.get(body) for body, _, _ in listed):
         problems.append(f"path_witness: error: {program}: no call of any body watched: it ran outside {tracer}, or "
                         "not at the addresses of its symbol table (wine starts a Windows program anew, outside "
@@ -241,7 +332,12 @@ def watch(tracer, objdump, program, isa, wine, listing):
             problems.append(f"path_witness: error: {body}: {len(seen)} calls seen, for {last - first + 1} "
                             "sample values")
         found[body] = paths(seen, first) if seen else ""
-    return found, problems
+    if stored and alone and not problems:
+        stored.parent.mkdir(parents=True, exist_ok=True)
+        partial = stored.with_suffix(f".{os.getpid()}")
+        partial.write_text(json.dumps({"from": origin or program, "paths": found}))
+        partial.replace(stored)
+    return found, problems, None
 
 
 def verdict(found, listed, branching):
@@ -264,12 +360,14 @@ def main(argv):
         return 2
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
-    key, expect, branching, wine, listing = None, {}, set(), [], []
-    while args[:1] in (["--build"], ["--branching"], ["--wine"], ["--listing"]):
+    key, expect, branching, wine, listing, carry = None, {}, set(), [], [], None
+    while args[:1] in (["--build"], ["--branching"], ["--wine"], ["--listing"], ["--carry"]):
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             _, expect = tables.expected(key)
             args = args[1 + len(key):]
+        elif args[0] == "--carry":
+            carry, args = args[1], args[2:]
         elif args[0] == "--wine":
             wine, args = args[1:3], args[3:]
         elif args[0] == "--listing":
@@ -278,9 +376,11 @@ def main(argv):
         else:
             branching.add(args[1])
             args = args[2:]
-    found, problems = watch(tracer, objdump, program, isa, wine, listing)
+    found, problems, carried = watch(tracer, objdump, program, isa, wine, listing, carry, key and " ".join(key))
     for line in problems:
         print(line)
+    if carried:
+        print(f"path_witness: every body is byte for byte one watched in {carried}: its paths are carried from there")
     if not found:
         return 1
     failures = len(problems)
