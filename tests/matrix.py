@@ -5,10 +5,10 @@
                                             the program and kernel_code with its compiler at its level,
                                             runs them against the golden report and the references, and
                                             scans and watches the kernels' code against
-                                            tests/findings.txt; on the targets where the kernels' value
-                                            barrier compiles to something, also with the bare formulas;
-                                            kernel_loops too, at -O2, with the compilers of no full
-                                            configuration and with the bare formulas
+                                            tests/findings.txt; where a mend of the build compiles to
+                                            something, also with the bare formulas; kernel_loops too, at
+                                            -O2, with the compilers of no full configuration and with the
+                                            bare formulas
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
     matrix.py --found [--full] [...]        the builds named, then the rows of tests/findings.txt that
                                             their witnesses make
@@ -17,7 +17,9 @@
 
 Each build goes through the target's preset, into build/matrix/ or build/full/, with its log beside it.
 A build whose packages this machine lacks is skipped and named; with CI=true skipping fails the run.
-Builds run side by side, one per core (-j N to choose).
+Builds run side by side, one per core (-j N to choose). The cells share what their path witnesses
+watched (build/matrix/carried/, emptied first): a cell whose bodies are byte for byte those of one
+watched before carries their paths, and is not watched again.
 """
 import argparse
 import concurrent.futures
@@ -34,6 +36,8 @@ from pathlib import Path
 import tables
 
 ROOT = Path(__file__).resolve().parent.parent
+# What the cells' path witnesses watched, which a cell whose bodies are byte for byte the same carries
+CARRIED = ROOT / "build" / "matrix" / "carried"
 # The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
 # full configuration adds; packages() adds its compiler's.
 EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
@@ -64,7 +68,7 @@ class Build:
     target: tables.Target
     compiler: str  # as tests/targets.txt names it: gcc-12, clang-15
     level: str  # a level of the matrix, or Debug or Release for a full configuration
-    barrier: str = "on"  # "off": the bare formulas
+    mends: str = "on"  # "off": the bare formulas
 
     @property
     def full(self):
@@ -72,7 +76,7 @@ class Build:
 
     @property
     def bare(self):
-        return "-bare" if self.barrier == "off" else ""
+        return "-bare" if self.mends == "off" else ""
 
     @property
     def name(self):
@@ -82,7 +86,12 @@ class Build:
     def directory(self):
         if self.full:
             return ROOT / "build" / "full" / self.name
-        return ROOT / "build" / "matrix" / f"{self.target.name}-{self.compiler}{self.bare}"
+        return ROOT / "build" / "matrix" / f"{self.target.name}-{self.compiler}"
+
+    @property
+    def key(self):
+        """The cell's key in tests/findings.txt and tests/failures.txt."""
+        return tables.Key(self.target.name, "-", self.compiler, self.level, self.mends)
 
     @property
     def log(self):
@@ -106,7 +115,8 @@ def packages(build):
     t, (family, version) = build.target, build.compiler.split("-")
     needed = EVERY_BUILD + EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"])
     if family == "clang":
-        needed += [f"clang-{version}", f"lld-{version}"]
+        # its linker, and its llvm-ar and llvm-ranlib, which archive its link-time code
+        needed += [f"clang-{version}", f"lld-{version}", f"llvm-{version}"]
         if t.triple != "x86_64-linux-gnu" and t.isa != "wasm":
             # clang++ --target builds over the GNU cross toolchain's headers and libraries.
             needed += packages(Build(t, "gcc-12", build.level))
@@ -129,6 +139,9 @@ def installed(package):
     return status.stdout.strip() == "install ok installed"
 
 
+BUILD_STEP = 1  # of steps(): configure, build, test
+
+
 def steps(build, jobs, fresh=True, verbose=False):
     """The commands that configure, build and test one build in its directory; verbose, every test's
     output in the log (which --found reads), not only a failed one's."""
@@ -144,7 +157,8 @@ def steps(build, jobs, fresh=True, verbose=False):
                 ["cmake", "--build", d, "-j", str(jobs)],
                 ["ctest", "--test-dir", d, *output, "-E", f"^{made_once}$", "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
-    # target and compiler share one directory: each reconfigures it at its level and rebuilds it all.
+    # target and compiler share one directory, the bare formulas' too: each reconfigures it at its level
+    # and rebuilds it all, and each finds there what the cells before it watched.
     # Each compiler's loops are watched at one level at least, the bare formulas' too, as a codec that
     # copies them would build them.
     if not fresh:
@@ -156,28 +170,36 @@ def steps(build, jobs, fresh=True, verbose=False):
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
                          "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_KERNEL_LOOPS={loops}",
                          f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
-                         "-DSATWARDEN_BUILD_BENCHMARKS=OFF"],
+                         "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={CARRIED}"],
             ["cmake", "--build", d, "-j", str(jobs), "--target", *programs],
             ["ctest", "--test-dir", d, *output, "-LE", "source", "-E", f"^({made_once}|{CELLS_LEAVE_OUT})$"]]
 
 
-def run(group, jobs, verbose):
-    """Configures, builds and tests each build of a group in turn: (build, passed, log, seconds)."""
+def run(group, jobs, verbose, failing):
+    """Configures, builds and tests each build of a group in turn: (build, passed, log, seconds, what
+    else to say). A cell whose compiler fails as tests/failures.txt lists (failing) passes untested."""
     results = []
     shutil.rmtree(group[0].directory, ignore_errors=True)
     for i, build in enumerate(group):
         log = build.log
         log.parent.mkdir(parents=True, exist_ok=True)
-        start, ok = time.monotonic(), True
+        start, ok, said = time.monotonic(), True, ""
+        says = None if build.full else failing.get(build.key)
         with open(log, "w") as out:
-            for step in steps(build, jobs, fresh=i == 0, verbose=verbose):
+            for n, step in enumerate(steps(build, jobs, fresh=i == 0, verbose=verbose)):
                 out.write("+ " + " ".join(step) + "\n")
                 out.flush()
                 if subprocess.run(step, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT,
                                   stdin=subprocess.DEVNULL).returncode != 0:
-                    ok = False
+                    ok = n == BUILD_STEP and says is not None and says in log.read_text()
+                    said = f": its compiler fails, as {tables.FAILURES.name} lists" if ok else ""
                     break
-        results.append((build, ok, log, time.monotonic() - start))
+                if n == BUILD_STEP and says is not None:
+                    ok = False
+                    out.write(f"matrix: error: {tables.FAILURES.name} lists the compiler's failure "
+                              f"\"{says}\", but it builds\n")
+                    break
+        results.append((build, ok, log, time.monotonic() - start, said))
     return results
 
 
@@ -199,11 +221,11 @@ def chosen(args, m):
         named = [t for t in m.targets if not args.names or t.name in args.names]
         return [Build(t, c, level) for t in named for c in m.full if t.built_by(c) for level in ("Debug", "Release")]
     compilers = args.names[1:2] or m.compilers
-    levels = args.names[2:3] or m.levels
     # A cell that a full configuration builds at the same level (Debug, -O0) is left to it.
-    return [Build(t, c, level, barrier) for t in named for c in compilers if t.built_by(c)
-            for barrier in (("on", "off") if m.has_barrier(t.name, c) else ("on",)) for level in levels
-            if not (level == "-O0" and barrier == "on" and c in m.full and not args.names[2:3])]
+    return [Build(t, c, level, mends) for t in named for c in compilers if t.built_by(c)
+            for mends in (("on", "off") if m.has_mends(t.name, c) else ("on",))
+            for level in args.names[2:3] or m.levels_of(c)
+            if not (level == "-O0" and mends == "on" and c in m.full and not args.names[2:3])]
 
 
 def main():
@@ -233,9 +255,17 @@ def main():
     failed, rows = [], []
     start = time.monotonic()
     if any(b.target.emulator == "wine" for b in todo):
-        # One prefix for every Windows build, made before they share it.
+        # One prefix for every Windows build, made before they share it: wine returns before it has
+        # finished making a new one, so it is made, waited for, and must then say nothing more.
         env = dict(os.environ, WINEPREFIX=str(ROOT / "build" / "wine-prefix"), WINEDEBUG="-all")
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL, capture_output=True)
+        (ROOT / "build").mkdir(exist_ok=True)
+        for step in (["wineboot", "--init"], ["wineserver", "--wait"], ["wine", "cmd", "/c", "exit"]):
+            made = subprocess.run(step, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if made.returncode != 0 or made.stderr:
+            print(f"matrix: error: the wine prefix {env['WINEPREFIX']} is not ready: {made.stderr.strip()}")
+            return 1
+    if not args.full:
+        shutil.rmtree(CARRIED, ignore_errors=True)
 
     # The cells of one target and compiler run in turn, in one directory; full configurations alone.
     groups = {}
@@ -243,10 +273,10 @@ def main():
         groups.setdefault(b.name if b.full else b.directory, []).append(b)
     slowest_first = sorted(groups.values(), key=lambda g: g[0].target.emulator not in SLOWEST)
     with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
-        running = [pool.submit(run, g, per_build, args.found) for g in slowest_first]
+        running = [pool.submit(run, g, per_build, args.found, tables.failures()) for g in slowest_first]
         for done in concurrent.futures.as_completed(running):
-            for b, ok, log, seconds in done.result():
-                print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){'' if ok else ': ' + str(log)}",
+            for b, ok, log, seconds, said in done.result():
+                print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){said if ok else ': ' + str(log)}",
                       flush=True)
                 if not ok:
                     failed.append(b)

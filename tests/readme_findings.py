@@ -4,14 +4,15 @@
     readme_findings.py [README.md]     fails, with one line per difference, when they differ
     readme_findings.py --print         prints the grids and their lists of findings, as the README has them
 
-Two grids: the kernels as shipped, with their value barrier, for every target of tests/targets.txt
-(and each set of machine flags that a finding names); then the bare formulas, for the targets and
-compilers in whose code the barrier compiles to something. Each has a column per compiler, and a
-cell says "all five" (for the five levels listed) when every level is branch-free, else the levels
-that are not. Below each grid,
-one line per target, compiler and set of levels with the same findings names the kernels, the
-instructions their scan finds and the paths they run (and their inlined loops' paths); the README may
-go on after that, on the same line, with the reason.
+Two grids: the kernels as shipped, with their mends, for every target of tests/targets.txt (and each
+set of machine flags that a finding names); then the bare formulas, for the targets and compilers in
+whose code a mend compiles to something. Each has a column per compiler, and a cell says "all seven"
+(for the seven levels listed, "all six" for a compiler that lacks one) when every level of its
+compiler is branch-free, else the levels that are not, then the levels at which the compiler itself
+fails (tests/failures.txt). Below each grid, one line per target, compiler and set of levels with the
+same findings names the kernels, the instructions their scan finds and the paths they run (and their
+inlined loops' paths), or what the compiler says as it fails; the README may go on after that, on the
+same line, with the reason.
 """
 import sys
 from pathlib import Path
@@ -34,9 +35,9 @@ def describe(paths):
     return f"{count} path{'' if count == 1 else 's'}: {paths.replace(',', ', ')}"
 
 
-def every_level(m):
-    """What a cell says when every level is branch-free: "all five" for the five levels listed."""
-    return f"all {NUMBERS[len(m.levels)] if len(m.levels) < len(NUMBERS) else len(m.levels)}"
+def every_level(levels):
+    """What a cell says when every level of its compiler is branch-free: "all five" for five levels."""
+    return f"all {NUMBERS[len(levels)] if len(levels) < len(NUMBERS) else len(levels)}"
 
 
 def findings_of(found, key, code):
@@ -48,36 +49,43 @@ def findings_of(found, key, code):
     return tuple(f"`{kernel}`" + "".join(i) + f" ({describe(paths)})" for (kernel, paths), i in shown.items())
 
 
-def render(barrier):
+def render(mends):
     """One grid's lines and its findings' lines, as the README must have them."""
     m = tables.matrix()
-    found = [f for f in tables.findings() if f.barrier == barrier]
-    rows = [(t, "-") for t in m.targets if barrier == "on" or any(m.has_barrier(t.name, c) for c in m.compilers)]
+    found = [f for f in tables.findings() if f.mends == mends]
+    failing = tables.failures()
+    rows = [(t, "-") for t in m.targets if mends == "on" or any(m.has_mends(t.name, c) for c in m.compilers)]
     for f in found:
         target = m.target(f.target)
         if (target, f.flags) not in rows:
             rows.insert(rows.index((target, "-")) + 1, (target, f.flags))
-    table = [f"| {HEADS[barrier]} | " + " | ".join(compiler_name(c) for c in m.compilers) + " |",
+    table = [f"| {HEADS[mends]} | " + " | ".join(compiler_name(c) for c in m.compilers) + " |",
              "|---" * (len(m.compilers) + 1) + "|"]
     lines = []
     for target, flags in rows:
         name = target.name if flags == "-" else f"{target.name} `{flags.replace(',', ' ')}`"
         cells = []
         for c in m.compilers:
-            if not target.built_by(c) or (barrier == "off" and not m.has_barrier(target.name, c)):
+            if not target.built_by(c) or (mends == "off" and not m.has_mends(target.name, c)):
                 cells.append("-")
                 continue
             # Per level and kind of code, the findings: each body with its instructions and the paths it
             # runs, each loop with its paths. Then the levels with the same findings, in one line a kind.
-            per_level = {(level, code): findings_of(found, tables.Key(target.name, flags, c, level, barrier), code)
-                         for level in m.levels for code in ("body", "inlined")}
-            bad = [level for level in m.levels if per_level[level, "body"] or per_level[level, "inlined"]]
-            cells.append(every_level(m) if not bad else "**" + " ".join(bad) + "**")
-            for code in ("body", "inlined"):
+            # The levels whose compiler fails, then the others' findings.
+            says = {level: failing.get(tables.Key(target.name, flags, c, level, mends)) for level in m.levels_of(c)}
+            fails = [level for level, said in says.items() if said]
+            levels = [level for level in m.levels_of(c) if level not in fails]
+            per_level = {(level, code): findings_of(found, tables.Key(target.name, flags, c, level, mends), code)
+                         for level in levels for code in ("body", "inlined")}
+            bad = [level for level in levels if per_level[level, "body"] or per_level[level, "inlined"]]
+            cells.append((every_level(levels) if not bad else "**" + " ".join(bad) + "**")
+                         + (f", no build at {' '.join(fails)}" if fails else ""))
+            for code in ("body", "inlined", "compiler"):
                 groups = {}
-                for level in m.levels:
-                    if per_level[level, code]:
-                        groups.setdefault(per_level[level, code], []).append(level)
+                for level in fails if code == "compiler" else levels:
+                    shown = (f"the compiler fails: `{says[level]}`",) if code == "compiler" else per_level[level, code]
+                    if shown:
+                        groups.setdefault(shown, []).append(level)
                 for kernels, levels in groups.items():
                     inlined = ", inlined in a loop" if code == "inlined" else ""
                     lines.append(f"- {name}, {compiler_name(c)}, {' '.join(levels)}{inlined}: {', '.join(kernels)}.")
@@ -112,12 +120,12 @@ def check_grid(text, readme, table, lines):
 
 if __name__ == "__main__":
     if sys.argv[1:] == ["--print"]:
-        for barrier in HEADS:
-            table, lines = render(barrier)
+        for mends in HEADS:
+            table, lines = render(mends)
             print("\n".join(table + [""] + lines + [""]))
         sys.exit(0)
     readme = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "README.md"
     text = readme.read_text().splitlines()
-    problems = [p for barrier in HEADS for p in check_grid(text, readme, *render(barrier))]
+    problems = [p for mends in HEADS for p in check_grid(text, readme, *render(mends))]
     print("\n".join(problems) or "readme_findings: the README shows what tests/findings.txt lists")
     sys.exit(1 if problems else 0)

@@ -4,16 +4,18 @@
 tests/targets.txt names every target, compiler and level; tests/findings.txt lists, one row per
 finding, what the two witnesses of branch-freeness find in the neg and sar kernels of a build: the
 branch scan an instruction, the path witness the paths that the kernel runs over its pass's sample
-values. The kernels are those of the passes that tests/harness.hpp lists. A build is known by its
-key: its target, the machine flags it adds to its target's own, its compiler and version, its level,
-and whether its kernels have their value barrier ("on") or are the bare formulas ("off").
+values. The kernels are those of the passes that tests/harness.hpp lists. tests/failures.txt lists
+the builds whose compiler itself fails, with what it says. A build is known by its key: its target,
+the machine flags it adds to its target's own, its compiler and version, its level, and whether its
+kernels are built as shipped, with their mends ("on"), or are the bare formulas ("off").
 
     tables.py target <triple>   the target of that triple and the ISA its scan reads: "<name> <isa>"
     tables.py targets           every target: "<name> <triple> <isa> <emulator>", one a line
-    tables.py check             every row of tests/findings.txt, against the targets and the kernels
+    tables.py check             every row of tests/findings.txt and tests/failures.txt, against the
+                                targets and the kernels
 
-Every reader of tests/findings.txt checks it first: a row that names something the other tables do not
-stops it, with one line naming the row and what is wrong.
+Every reader of a table checks it first: a row that names something the other tables do not stops it,
+with one line naming the row and what is wrong.
 
 The scan and the witness print each finding as a row, "findings row: <the eight fields>", with "?" in
 the field that the other one knows (the scan does not know the paths, the witness the instruction);
@@ -28,6 +30,7 @@ from typing import NamedTuple
 HERE = Path(__file__).resolve().parent
 TARGETS = HERE / "targets.txt"
 FINDINGS = HERE / "findings.txt"
+FAILURES = HERE / "failures.txt"
 HARNESS = HERE / "harness.hpp"
 ROW_TAG = "findings row:"
 UNKNOWN = "?"  # a field of a printed row that the other witness knows
@@ -49,16 +52,21 @@ class Target:
 class Matrix:
     levels: list
     compilers: list
+    lacks: list  # the levels that a compiler does not have: "<compiler>:<level>"
     full: list  # the compilers of the full configurations
-    barrier: list  # where the kernels' value barrier compiles to something: "<target>:<compiler family>"
+    mends: list  # where the build keeps a compiler from a branch: "<target>:<compiler family>"
     targets: list
 
     def target(self, name):
         return next((t for t in self.targets if t.name == name), None)
 
-    def has_barrier(self, target, compiler):
-        """Whether the value barrier compiles to something in this target's code by this compiler."""
-        return f"{target}:{compiler.split('-')[0]}" in self.barrier
+    def has_mends(self, target, compiler):
+        """Whether a mend of the build compiles to something in this target's code by this compiler."""
+        return f"{target}:{compiler.split('-')[0]}" in self.mends
+
+    def levels_of(self, compiler):
+        """The levels that a compiler has, in the order of the levels line."""
+        return [level for level in self.levels if f"{compiler}:{level}" not in self.lacks]
 
 
 class Key(NamedTuple):
@@ -67,7 +75,7 @@ class Key(NamedTuple):
     flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
     compiler: str  # gcc-12, clang-15
     level: str  # -O0 ... -Os
-    barrier: str  # "on": the kernels as shipped; "off": the bare formulas (SATWARDEN_BARE_FORMULAS)
+    mends: str  # "on": the kernels as shipped, with their mends; "off": the bare formulas (SATWARDEN_BARE_FORMULAS)
 
 
 class Finding(NamedTuple):
@@ -75,7 +83,7 @@ class Finding(NamedTuple):
     flags: str
     compiler: str
     level: str
-    barrier: str
+    mends: str
     code: str  # "body": the kernel out of line; "inlined": in a loop over a block of samples
     kernel: str
     instruction: str  # what the scan finds in the body; "-" for inlined code, which it does not read
@@ -105,9 +113,9 @@ def rows(path):
 
 def matrix(path=TARGETS):
     """What tests/targets.txt names."""
-    m = Matrix([], [], [], [], [])
+    m = Matrix([], [], [], [], [], [])
     for _, fields in rows(path):
-        if fields[0] in ("levels", "compilers", "full", "barrier"):
+        if fields[0] in ("levels", "compilers", "lacks", "full", "mends"):
             setattr(m, fields[0], fields[1:])
         else:
             name, triple, isa, emulator, *excluded = fields
@@ -122,21 +130,28 @@ def kernels(path=HARNESS):
     return [f"{p}_{variant}" for p in passes for variant in ("neg", "sar")]
 
 
+def key_problem(k, m):
+    """What is wrong with a row's key, or None."""
+    target = m.target(k.target)
+    if target is None:
+        return f"no target {k.target} in {TARGETS.name}"
+    if k.compiler not in m.compilers:
+        return f"no compiler {k.compiler} in {TARGETS.name}"
+    if not target.built_by(k.compiler):
+        return f"{TARGETS.name} does not build {k.target} with {k.compiler}"
+    if k.level not in m.levels_of(k.compiler):
+        return f"no level {k.level} of {k.compiler} in {TARGETS.name}"
+    if k.mends not in ("on", "off"):
+        return f"the mends are on or off, not {k.mends}"
+    if k.mends == "off" and not m.has_mends(k.target, k.compiler):
+        return f"{TARGETS.name} builds {k.target} by {k.compiler} as shipped alone: no mend compiles to something there"
+    return None
+
+
 def problem(f, m, known):
     """What is wrong with a row, or None."""
-    target = m.target(f.target)
-    if target is None:
-        return f"no target {f.target} in {TARGETS.name}"
-    if f.compiler not in m.compilers:
-        return f"no compiler {f.compiler} in {TARGETS.name}"
-    if not target.built_by(f.compiler):
-        return f"{TARGETS.name} does not build {f.target} with {f.compiler}"
-    if f.level not in m.levels:
-        return f"no level {f.level} in {TARGETS.name}"
-    if f.barrier not in ("on", "off"):
-        return f"the barrier is on or off, not {f.barrier}"
-    if f.barrier == "off" and not m.has_barrier(f.target, f.compiler):
-        return f"{TARGETS.name} builds {f.target} by {f.compiler} with the barrier alone: it compiles to nothing there"
+    if wrong := key_problem(f.key, m):
+        return wrong
     if f.code not in ("body", "inlined"):
         return f"the code is body or inlined, not {f.code}"
     if f.kernel not in known:
@@ -166,6 +181,20 @@ def findings(path=FINDINGS):
             sys.exit(f"{where}: {wrong}")
         found.append(f)
     return found
+
+
+def failures(path=FAILURES):
+    """The builds of tests/failures.txt whose compiler fails, each with the words it fails with:
+    {key: words}; a row that names what the other tables do not stops every reader."""
+    m, failing = matrix(), {}
+    for number, fields in rows(path):
+        where = f"tables: error: {path}:{number}: {' '.join(fields)}"
+        key = Key(*fields[:len(Key._fields)]) if len(fields) > len(Key._fields) else None
+        wrong = "a row is a key and what the compiler says" if key is None else key_problem(key, m)
+        if wrong or key in failing:
+            sys.exit(f"{where}: {wrong or 'a build is listed once'}")
+        failing[key] = " ".join(fields[len(Key._fields):])
+    return failing
 
 
 def expected(key):
@@ -216,8 +245,8 @@ def main(argv):
         for t in m.targets:
             print(t.name, t.triple, t.isa, t.emulator)
     elif argv[1:] == ["check"]:
-        print(f"tables: {len(findings())} rows of {FINDINGS.name}, each naming what {TARGETS.name} and "
-              f"{HARNESS.name} define")
+        print(f"tables: {len(findings())} rows of {FINDINGS.name} and {len(failures())} of {FAILURES.name}, each "
+              f"naming what {TARGETS.name} and {HARNESS.name} define")
     else:
         print(__doc__, file=sys.stderr)
         return 2
