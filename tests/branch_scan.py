@@ -4,7 +4,7 @@ machine code, every call or jump out of it, every jump or call through a registe
 word the disassembler cannot read (code outside the kernel is not scanned).
 
     branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>]
-                   [--build <target> <flags> <compiler> <level> <barrier>] [<kernel>...]
+                   [--build <target> <flags> <compiler> <level> <mends>] [<kernel>...]
 
 isa: a key of RULES. objdump: GNU objdump or llvm-objdump, or for wasm wabt's wasm-objdump.
 --sanitized: the build checks itself at run time (x86), so a conditional jump that leads to a
@@ -28,7 +28,7 @@ from collections import Counter
 import tables
 
 USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] "
-         "[--build <target> <flags> <compiler> <level> <barrier>] [<kernel>...]")
+         "[--build <target> <flags> <compiler> <level> <mends>] [<kernel>...]")
 
 # What each rule finds, as the summary and finding lines name it.
 BRANCH = "conditional branch"

@@ -36,7 +36,7 @@ def describe(paths):
 
 
 def every_level(levels):
-    """What a cell says when every level of its compiler is branch-free: "all five" for five levels."""
+    """What a cell says when every level of its compiler is branch-free: "all seven" for seven levels."""
     return f"all {NUMBERS[len(levels)] if len(levels) < len(NUMBERS) else len(levels)}"
 
 
