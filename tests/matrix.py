@@ -59,8 +59,10 @@ LOOPS_IN_FULL_ONLY = ("node",)
 # What runs the slowest builds, which start first, so that none is left to run alone at the end.
 SLOWEST = ("node", "wine")
 # The tests that do not depend on how the code is compiled, which the full configurations run: the
-# program with arguments and installed, and the scan of a kernel that is not there.
-CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install|branch_scan_misses_no_kernel"
+# program with arguments and installed, the scan of a kernel that is not there, and what the witness
+# carries from cell to cell.
+CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install|branch_scan_misses_no_kernel|" \
+    "carried_paths_need_the_same_bytes"
 
 
 @dataclass

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The path witness carries a program's paths only to bodies of the same bytes: the fingerprint under
+which it stores them is the same for a copy of the program, and another when one byte of one listed
+body is changed, for each body in turn. Nothing is run but the program's listing.
+
+    path_witness_carry.py <qemu> <objdump> <program> <isa>
+"""
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import path_witness
+
+SECTION = re.compile(r"\s*\d+\s+\S+\s+([0-9a-f]+)\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)")  # size, VMA, file offset
+
+
+def file_offset(objdump, program, address):
+    """Where in the file the byte at address lies, by the section that holds it."""
+    for line in subprocess.run([objdump, "-h", program], stdout=subprocess.PIPE, text=True).stdout.splitlines():
+        m = SECTION.match(line)
+        if m:
+            size, vma, offset = (int(g, 16) for g in m.groups())
+            if vma <= address < vma + size:
+                return offset + address - vma
+    return None
+
+
+def fingerprint(qemu, objdump, program, isa, listed):
+    code = path_witness.body_bytes(objdump, program, isa, {body for body, _, _ in listed})
+    return path_witness.fingerprint(qemu, program, isa, [], listed, code)
+
+
+def main(argv):
+    qemu, objdump, program, isa = argv[1:5]
+    listed = path_witness.listing(qemu, program, isa, [], [])
+    if not listed:
+        print(f"path_witness_carry: error: {program} lists no body")
+        return 1
+    table = path_witness.symbols(objdump, program, isa)
+    original = fingerprint(qemu, objdump, program, isa, listed)
+    failures = 0
+    with tempfile.TemporaryDirectory() as work:
+        copy = Path(work) / Path(program).name
+        shutil.copyfile(program, copy)
+        if fingerprint(qemu, objdump, copy, isa, listed) != original:
+            print(f"path_witness_carry: error: a copy of {program} has another fingerprint")
+            failures += 1
+        for body, _, _ in listed:
+            start, size = table[body][0]
+            where = file_offset(objdump, program, start + size // 2)
+            data = bytearray(Path(program).read_bytes())
+            data[where] ^= 0xFF
+            copy.write_bytes(data)
+            if fingerprint(qemu, objdump, copy, isa, listed) == original:
+                print(f"path_witness_carry: error: {body}: a byte changed in its body leaves the fingerprint as it "
+                      "was: its paths would be carried to other code")
+                failures += 1
+    if not failures:
+        print(f"path_witness_carry: {len(listed)} bodies: each changed byte changes the fingerprint, a copy does not")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
