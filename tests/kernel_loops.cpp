@@ -20,8 +20,21 @@
 
 namespace {
 
-// One row of an 8x8 block, which a codec saturates row by row.
-constexpr std::size_t block = 8;
+// The row of samples that each call saturates: long enough that the widest vector body the build's
+// flags allow runs (an AVX-512 one of 64 lanes, unrolled four times, takes 256 samples at a time), and
+// as many again less one, so that each narrower loop for the rest runs too (511 = 256 + 128 + ... + 1).
+// Without vectors (or at -O0, where nothing is vectorised) 15: a body unrolled eight times, then the rest.
+#if defined(__OPTIMIZE__) && defined(__AVX512BW__)
+constexpr std::size_t block = 511;
+#elif defined(__OPTIMIZE__) && defined(__AVX2__)
+constexpr std::size_t block = 255;
+#elif defined(__OPTIMIZE__) &&                                                                               \
+    (defined(__SSE2__) || defined(__ARM_NEON) || defined(__ALTIVEC__) || defined(__wasm_simd128__) ||        \
+     defined(__riscv_vector) || defined(__mips_msa) || defined(__VEC__))
+constexpr std::size_t block = 127;
+#else
+constexpr std::size_t block = 15;
+#endif
 
 template <kernel k> void saturate(const std::int16_t* in, std::uint8_t* out, std::size_t n)
 {
