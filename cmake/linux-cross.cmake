@@ -1,7 +1,7 @@
 # Linux on another CPU, cross-built over Debian's GNU toolchain for SATWARDEN_TRIPLE: by its g++, or by
 # clang++ --target over the same headers and libraries. The programs are linked static, so they run
 # under qemu-user (or, for i686, natively) without the target's loader.
-#   -DSATWARDEN_TRIPLE=aarch64-linux-gnu|arm-linux-gnueabihf|powerpc64le-linux-gnu|...  (tests/targets.txt)
+#   -DSATWARDEN_TRIPLE=aarch64-linux-gnu|arm-linux-gnueabihf|powerpc64le-linux-gnu|...  (proof/targets.txt)
 #   [-DCMAKE_CXX_COMPILER=<compiler>]  by default <triple>-g++; any g++ or clang++ by name, for example
 #                                      <triple>-g++-11 or clang++-15
 #   [-DSATWARDEN_COMPILER=clang]       clang++ of Debian's default version, for CMAKE_CXX_COMPILER unset
@@ -54,7 +54,7 @@ endif()
 set(CMAKE_C_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${no_pie} ${target_flags} ${debug_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
-# The flags that make the target what tests/targets.txt names, and no choice of a user's.
+# The flags that make the target what proof/targets.txt names, and no choice of a user's.
 set(SATWARDEN_TARGET_FLAGS "${target_flags}")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${SATWARDEN_TRIPLE})

@@ -45,7 +45,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # with it the checker's scan of a block vectorises.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
-# The flags that make the target what tests/targets.txt names, and no choice of a user's.
+# The flags that make the target what proof/targets.txt names, and no choice of a user's.
 set(SATWARDEN_TARGET_FLAGS "-msse2 -mfpmath=sse")
 # The C++ runtime linked in, so that the .exe needs no DLL beyond those of Windows itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")

@@ -1,0 +1,123 @@
+# What this build is, as kernels/findings.txt knows it (its key): its target (found by its triple in
+# proof/targets.txt), the machine flags it adds to its target's own, its compiler and version, and the
+# level it compiles the kernels at (the last -O of its flags, as the compiler reads them), and whether
+# its kernels are built as shipped, with their mends (CMakeLists.txt), or bare. Sets
+#   target, isa      the target's name and the ISA whose rules the scan reads
+#   build_key        target, machine flags ("-" for none), compiler, level and mends (on, or off for
+#                    the bare formulas), as a row of the table
+#   sanitized        whether the build checks itself at run time
+#   witness          what runs its code for the path witness (qemu-user, wasm-interp), or nothing
+#   witness_options  what the path witness needs besides
+string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
+set(level -O0)
+set(machine_flags "")
+separate_arguments(target_flags UNIX_COMMAND "${SATWARDEN_TARGET_FLAGS}")
+foreach(flag IN LISTS flags)
+    if(flag MATCHES "^-O")
+        set(level ${flag})
+    elseif(flag MATCHES "^-m" AND NOT flag IN_LIST target_flags AND NOT flag IN_LIST machine_flags)
+        list(APPEND machine_flags ${flag})
+    endif()
+endforeach()
+if(level STREQUAL -O)
+    set(level -O1)
+endif()
+string(TOLOWER "${CMAKE_CXX_COMPILER_ID}" compiler)
+string(REPLACE gnu gcc compiler "${compiler}")
+string(REGEX MATCH "^[0-9]+" version "${CMAKE_CXX_COMPILER_VERSION}")
+set(triple "${SATWARDEN_TRIPLE}")
+if(NOT triple)
+    set(triple "${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+if(NOT triple)
+    set(triple "${CMAKE_SYSTEM_PROCESSOR}-linux-gnu")
+endif()
+
+# The target's row decides the target's name and ISA; the tests read the rows of kernels/findings.txt for
+# this build's key when they run, so an edited row counts at the next ctest.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/targets.txt)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tables.py target ${triple}
+                OUTPUT_VARIABLE named ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${error}")
+endif()
+separate_arguments(named UNIX_COMMAND "${named}")
+list(POP_FRONT named target isa)
+list(JOIN machine_flags "," flags_field)
+if(NOT flags_field)
+    set(flags_field -)
+endif()
+set(mends on)
+if(SATWARDEN_BARE_FORMULAS)
+    set(mends off)
+endif()
+set(build_key ${target} ${flags_field} ${compiler}-${version} ${level} ${mends})
+
+set(sanitized OFF)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    set(sanitized ON)
+endif()
+
+# What runs the build's code for the path witness, and what path_witness.py needs besides:
+#   Linux      qemu-user: the cross programs' emulator, or qemu-x86_64 or qemu-i386 for the x86 ones. Not
+#              the sanitizers', whose shadow memory qemu cannot map.
+#   Windows    qemu-i386, running wine's own loader (the i386 Linux programs of wine32-preloader and
+#              wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
+#   WASI       wabt's wasm-interp, tracing the module's export that calls the bodies, whose listing
+#              Node.js prints: --listing <the emulator> --
+set(witness "")
+set(witness_options "")
+if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "qemu-")
+    set(witness ${CMAKE_CROSSCOMPILING_EMULATOR})
+elseif(CMAKE_SYSTEM_NAME STREQUAL Linux AND NOT sanitized AND target MATCHES "^(x86-64|i686)$")
+    if(target STREQUAL x86-64)
+        find_program(SATWARDEN_QEMU qemu-x86_64)
+    else()
+        find_program(SATWARDEN_QEMU qemu-i386)
+    endif()
+    set(witness ${SATWARDEN_QEMU})
+elseif(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(SATWARDEN_QEMU qemu-i386)
+    find_program(SATWARDEN_WINE_PRELOADER wine-preloader PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    find_program(SATWARDEN_WINE_LOADER wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    if(SATWARDEN_WINE_PRELOADER AND SATWARDEN_WINE_LOADER)
+        set(witness ${SATWARDEN_QEMU})
+        set(witness_options --wine ${SATWARDEN_WINE_PRELOADER} ${SATWARDEN_WINE_LOADER})
+    endif()
+elseif(CMAKE_SYSTEM_NAME STREQUAL WASI AND CMAKE_CROSSCOMPILING_EMULATOR)
+    find_program(SATWARDEN_WASM_INTERP wasm-interp)
+    set(witness ${SATWARDEN_WASM_INTERP})
+    set(witness_options --listing ${CMAKE_CROSSCOMPILING_EMULATOR} --)
+endif()
+if(NOT witness)
+    set(witness "")
+endif()
+
+# The scan's disassembler: the target's objdump, or where -march adds RISC-V extensions (Zbb's max,
+# min...), llvm-objdump asked to read them: GNU objdump 2.40 reads each function by the ISA that the
+# last mapping symbol before it names, which in a static program is the C library's rv64gc. Sets
+#   scan_objdump, scan_options   the disassembler, and --mattr <features> for it
+set(scan_objdump ${CMAKE_OBJDUMP})
+set(scan_options "")
+if(isa STREQUAL riscv AND machine_flags MATCHES "-march=rv(32|64)[a-z]*_([a-z0-9_]+)")
+    string(REPLACE "_" ";" extensions "${CMAKE_MATCH_2}")
+    list(TRANSFORM extensions PREPEND +)
+    list(JOIN extensions "," features)
+    find_program(SATWARDEN_LLVM_OBJDUMP NAMES llvm-objdump-19 llvm-objdump-16 llvm-objdump-15 llvm-objdump-14
+                                              llvm-objdump)
+    if(SATWARDEN_LLVM_OBJDUMP)
+        set(scan_objdump ${SATWARDEN_LLVM_OBJDUMP})
+        set(scan_options --mattr ${features})
+    else()
+        message(WARNING "No llvm-objdump (Debian's llvm): GNU objdump cannot read ${features}")
+    endif()
+endif()
+
+if(witness)
+    set(witnesses "Branch scan and path witness")
+else()
+    set(witnesses "Branch scan (no path witness: no qemu-user, wine32-preloader or wasm-interp runs this build)")
+endif()
+list(JOIN build_key " " shown)
+message(STATUS "${witnesses}: the rows of kernels/findings.txt for ${shown}")

@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Builds and tests satwarden for the targets, compilers and levels of proof/targets.txt.
+
+    matrix.py [target [compiler [level]]]   the kernel matrix, or the part of it named: each cell builds
+                                            the program and kernel_code with its compiler at its level,
+                                            runs them against the golden report and the references, and
+                                            scans and watches the kernels' code against
+                                            kernels/findings.txt; where a mend of the build compiles to
+                                            something, also with the bare formulas; kernel_loops too, at
+                                            -O2, with the compilers of no full configuration and with the
+                                            bare formulas
+    matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
+    matrix.py --found [--full] [...]        the builds named, then the rows of kernels/findings.txt that
+                                            their witnesses make
+    matrix.py --packages [--full] [...]     the Debian packages that the builds named need (the one
+                                            list of them: .ci/run installs what this prints)
+
+Each build goes through the target's preset, into build/matrix/ or build/full/, with its log beside it.
+A build whose packages this machine lacks is skipped and named; with CI=true skipping fails the run.
+Builds run side by side, one per core (-j N to choose). The cells share what their path witnesses
+watched (build/matrix/carried/, emptied first): a cell whose bodies are byte for byte those of one
+watched before carries their paths, and is not watched again.
+"""
+import argparse
+import concurrent.futures
+import functools
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+import tables
+
+ROOT = Path(__file__).resolve().parent.parent
+# What the cells' path witnesses watched, which a cell whose bodies are byte for byte the same carries
+CARRIED = ROOT / "build" / "matrix" / "carried"
+# The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
+# full configuration adds; packages() adds its compiler's.
+EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
+# qemu-user runs every Linux program for the path witness, the x86 ones too, and wine's loader with the
+# Windows one inside; wabt's wasm-interp (WASI_PACKAGES) traces the WebAssembly one
+EMULATOR_PACKAGES = {"-": ["qemu-user"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386", "qemu-user"],
+                     "node": ["nodejs"]}  # else qemu-user
+WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt", "nodejs"]
+# The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
+# build with Debian's default g++. Every other full configuration builds GoogleTest from its source.
+FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
+FULL_PACKAGES = ["googletest"]
+# The level at which a cell builds and watches kernel_loops too, with the compilers that no full
+# configuration has (the full configurations watch theirs at -O3), and with the bare formulas.
+LOOPS_LEVEL = "-O2"
+# What runs the programs whose loops only the full configurations watch: a trace of every WebAssembly
+# instruction of kernel_loops takes a minute, as long as all the rest of a cell.
+LOOPS_IN_FULL_ONLY = ("node",)
+# What runs the slowest builds, which start first, so that none is left to run alone at the end.
+SLOWEST = ("node", "wine")
+# The tests that do not depend on how the code is compiled, which the full configurations run: the
+# program with arguments and installed, the scan of a kernel that is not there, and what the witness
+# carries from cell to cell.
+CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install|branch_scan_misses_no_kernel|" \
+    "carried_paths_need_the_same_bytes"
+
+
+@dataclass
+class Build:
+    target: tables.Target
+    compiler: str  # as proof/targets.txt names it: gcc-12, clang-15
+    level: str  # a level of the matrix, or Debug or Release for a full configuration
+    mends: str = "on"  # "off": the bare formulas
+
+    @property
+    def full(self):
+        return self.level in ("Debug", "Release")
+
+    @property
+    def bare(self):
+        return "-bare" if self.mends == "off" else ""
+
+    @property
+    def name(self):
+        return f"{self.target.name}-{self.compiler}-{self.level.lstrip('-').lower()}{self.bare}"
+
+    @property
+    def directory(self):
+        if self.full:
+            return ROOT / "build" / "full" / self.name
+        return ROOT / "build" / "matrix" / f"{self.target.name}-{self.compiler}"
+
+    @property
+    def key(self):
+        """The cell's key in kernels/findings.txt and kernels/failures.txt."""
+        return tables.Key(self.target.name, "-", self.compiler, self.level, self.mends)
+
+    @property
+    def log(self):
+        return ROOT / "build" / ("full" if self.full else "matrix") / f"{self.name}.log"
+
+
+def cxx(target, compiler):
+    """The compiler's command for the target, by Debian's names."""
+    family, version = compiler.split("-")
+    if family == "clang":
+        return f"clang++-{version}"
+    if target.triple == "i686-w64-mingw32":
+        return "i686-w64-mingw32-g++-posix"  # Debian's one MinGW-w64 g++, of version 12
+    if target.name == "x86-64":
+        return f"g++-{version}"
+    return f"{target.triple}-g++-{version}"
+
+
+def packages(build):
+    """The Debian packages that a build needs, beyond cmake, ninja and python3."""
+    t, (family, version) = build.target, build.compiler.split("-")
+    needed = EVERY_BUILD + EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"])
+    if family == "clang":
+        # its linker, and its llvm-ar and llvm-ranlib, which archive its link-time code
+        needed += [f"clang-{version}", f"lld-{version}", f"llvm-{version}"]
+        if t.triple != "x86_64-linux-gnu" and t.isa != "wasm":
+            # clang++ --target builds over the GNU cross toolchain's headers and libraries.
+            needed += packages(Build(t, "gcc-12", build.level))
+    elif t.triple == "i686-w64-mingw32":
+        needed += ["g++-mingw-w64-i686"]
+    elif t.name == "x86-64":
+        needed += [f"g++-{version}"]
+    else:
+        needed += [f"g++-{version}-{t.triple}", f"g++-{t.triple}"]
+    if t.isa == "wasm":
+        needed += WASI_PACKAGES + [f"libclang-rt-{version}-dev-wasm32"]
+    if build.full:
+        needed += FULL_X86_64_PACKAGES if t.name == "x86-64" else FULL_PACKAGES
+    return sorted(set(needed))
+
+
+@functools.cache  # every build asks again for the same few packages
+def installed(package):
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package], capture_output=True, text=True)
+    return status.stdout.strip() == "install ok installed"
+
+
+BUILD_STEP = 1  # of steps(): configure, build, test
+
+
+def steps(build, jobs, fresh=True, verbose=False):
+    """The commands that configure, build and test one build in its directory; verbose, every test's
+    output in the log (which --found reads), not only a failed one's."""
+    d = str(build.directory)
+    # The wine prefix that every Windows build shares is made once, before them (main).
+    output = ["-V" if verbose else "--output-on-failure", "--fixture-exclude-setup", "wine"]
+    made_once = "wine_prefix"
+    configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
+                 f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}",
+                 f"-DSATWARDEN_WINEPREFIX={ROOT / 'build' / 'wine-prefix'}"]
+    if build.full:
+        return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}"],
+                ["cmake", "--build", d, "-j", str(jobs)],
+                ["ctest", "--test-dir", d, *output, "-E", f"^{made_once}$", "-j", str(jobs)]]
+    # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
+    # target and compiler share one directory, the bare formulas' too: each reconfigures it at its level
+    # and rebuilds it all, and each finds there what the cells before it watched.
+    # Each compiler's loops are watched at one level at least, the bare formulas' too, as a codec that
+    # copies them would build them.
+    if not fresh:
+        configure = ["cmake", "-B", d]
+    watch_loops = build.level == LOOPS_LEVEL and (build.bare or build.compiler not in tables.matrix().full) and \
+        build.target.emulator not in LOOPS_IN_FULL_ONLY
+    loops = "ON" if watch_loops else "OFF"
+    programs = ["satwarden", "kernel_code"] + (["kernel_loops"] if watch_loops else [])
+    return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
+                         "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_KERNEL_LOOPS={loops}",
+                         f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
+                         "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={CARRIED}"],
+            ["cmake", "--build", d, "-j", str(jobs), "--target", *programs],
+            ["ctest", "--test-dir", d, *output, "-LE", "source", "-E", f"^({made_once}|{CELLS_LEAVE_OUT})$"]]
+
+
+def run(group, jobs, verbose, failing):
+    """Configures, builds and tests each build of a group in turn: (build, passed, log, seconds, what
+    else to say). A cell whose compiler fails as kernels/failures.txt lists (failing) passes untested."""
+    results = []
+    shutil.rmtree(group[0].directory, ignore_errors=True)
+    for i, build in enumerate(group):
+        log = build.log
+        log.parent.mkdir(parents=True, exist_ok=True)
+        start, ok, said = time.monotonic(), True, ""
+        says = None if build.full else failing.get(build.key)
+        with open(log, "w") as out:
+            for n, step in enumerate(steps(build, jobs, fresh=i == 0, verbose=verbose)):
+                out.write("+ " + " ".join(step) + "\n")
+                out.flush()
+                if subprocess.run(step, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT,
+                                  stdin=subprocess.DEVNULL).returncode != 0:
+                    ok = n == BUILD_STEP and says is not None and says in log.read_text()
+                    said = f": its compiler fails, as {tables.FAILURES.name} lists" if ok else ""
+                    break
+                if n == BUILD_STEP and says is not None:
+                    ok = False
+                    out.write(f"matrix: error: {tables.FAILURES.name} lists the compiler's failure "
+                              f"\"{says}\", but it builds\n")
+                    break
+        results.append((build, ok, log, time.monotonic() - start, said))
+    return results
+
+
+# The lines of a log that say why a build failed: every tool of the proof begins a line that fails with
+# "<tool>: error:", as compilers do; then a failed test or step.
+WHY = re.compile(r"error:|\(Failed\)|CMake Error|FAILED:")
+
+
+def found(log):
+    """The rows of kernels/findings.txt that a build's log holds, as its scan and its witness printed them."""
+    return tables.merge(tables.printed_rows(Path(log).read_text()))
+
+
+def chosen(args, m):
+    named = [t for t in m.targets if not args.names or t.name == args.names[0]]
+    if args.names and not named:
+        sys.exit(f"matrix: no target {args.names[0]} (one of: {' '.join(t.name for t in m.targets)})")
+    if args.full:
+        named = [t for t in m.targets if not args.names or t.name in args.names]
+        return [Build(t, c, level) for t in named for c in m.full if t.built_by(c) for level in ("Debug", "Release")]
+    compilers = args.names[1:2] or m.compilers
+    # A cell that a full configuration builds at the same level (Debug, -O0) is left to it.
+    return [Build(t, c, level, mends) for t in named for c in compilers if t.built_by(c)
+            for mends in (("on", "off") if m.has_mends(t.name, c) else ("on",))
+            for level in args.names[2:3] or m.levels_of(c)
+            if not (level == "-O0" and mends == "on" and c in m.full and not args.names[2:3])]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("names", nargs="*")
+    parser.add_argument("--full", action="store_true")
+    parser.add_argument("--found", action="store_true")
+    parser.add_argument("--packages", action="store_true")
+    parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    args, levels = parser.parse_known_args()
+    if any(not re.fullmatch(r"-O\w*", level) for level in levels) or (levels and len(args.names) != 2):
+        parser.error("a level follows a target and a compiler: matrix.py riscv64 clang-15 -O2")
+    args.names += levels
+    m = tables.matrix()
+    todo = chosen(args, m)
+    if args.packages:
+        print(" ".join(sorted({p for b in todo for p in packages(b)})))
+        return 0
+
+    ci = os.environ.get("CI") == "true"
+    skipped = [b for b in todo if not all(installed(p) for p in packages(b))]
+    todo = [b for b in todo if b not in skipped]
+    # A full configuration builds GoogleTest and runs many tests: half the cores each, two at a time.
+    per_build = max(1, args.jobs // 2) if args.full else 1
+    side_by_side = max(1, args.jobs // per_build)
+    print(f"== {len(todo)} builds, {side_by_side} side by side", flush=True)
+    failed, rows = [], []
+    start = time.monotonic()
+    if any(b.target.emulator == "wine" for b in todo):
+        # One prefix for every Windows build, made before they share it: wine returns before it has
+        # finished making a new one, so it is made, waited for, and must then say nothing more.
+        env = dict(os.environ, WINEPREFIX=str(ROOT / "build" / "wine-prefix"), WINEDEBUG="-all")
+        (ROOT / "build").mkdir(exist_ok=True)
+        for step in (["wineboot", "--init"], ["wineserver", "--wait"], ["wine", "cmd", "/c", "exit"]):
+            made = subprocess.run(step, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if made.returncode != 0 or made.stderr:
+            print(f"matrix: error: the wine prefix {env['WINEPREFIX']} is not ready: {made.stderr.strip()}")
+            return 1
+    if not args.full:
+        shutil.rmtree(CARRIED, ignore_errors=True)
+
+    # The cells of one target and compiler run in turn, in one directory; full configurations alone.
+    groups = {}
+    for b in todo:
+        groups.setdefault(b.name if b.full else b.directory, []).append(b)
+    slowest_first = sorted(groups.values(), key=lambda g: g[0].target.emulator not in SLOWEST)
+    with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
+        running = [pool.submit(run, g, per_build, args.found, tables.failures()) for g in slowest_first]
+        for done in concurrent.futures.as_completed(running):
+            for b, ok, log, seconds, said in done.result():
+                print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){said if ok else ': ' + str(log)}",
+                      flush=True)
+                if not ok:
+                    failed.append(b)
+                    # The lines that say why: a scan's findings, a wrong byte, a failed test.
+                    for line in log.read_text().splitlines():
+                        if WHY.search(line):
+                            print("       " + line.strip())
+                if args.found:
+                    rows += found(log)
+
+    print(f"== {len(todo) - len(failed)} passed, {len(failed)} failed, {len(skipped)} skipped "
+          f"in {time.monotonic() - start:.0f} s")
+    for b in failed:
+        print(f"   FAILED {b.name}: {b.log}")
+    for b in skipped:
+        missing = [p for p in packages(b) if not installed(p)]
+        print(f"   skipped {b.name}: needs {' '.join(missing)}")
+    if args.found:
+        # In the order of proof/targets.txt, then as the scans found them.
+        order = {name: n for n, name in enumerate([t.name for t in m.targets] + m.compilers + m.levels)}
+        rows = sorted(dict.fromkeys(rows), key=lambda r: [order.get(f, 0) for f in r.key])
+        print("\n".join(r.line() for r in rows))
+    if failed or (skipped and ci):
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Watches the code that each body runs at each sample value, and counts its paths: under qemu-user, or
+for WebAssembly under wabt's interpreter.
+
+    path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>]
+                    [--listing <command>... --] [--build <target> <flags> <compiler> <level> <mends>]
+                    [--carry <directory>] [--branching <body>] [<body>...]
+
+The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>"
+and then calls that body at every sample value from first to last, in order, from its function
+call_every_value, and calls paths_done at the end. A call's path is everything the body runs from its
+entry until control is back in call_every_value, wherever that code lies; the i-th call of a body is at
+its i-th value. A body that runs straight through runs one path for every value.
+
+tracer qemu-user: qemu logs every block of code as it starts (-d nochain,exec), except those of
+call_every_value (-dfilter), and a call runs from its body's entry, which the symbol table gives, up to
+the next entry or paths_done. So the program lies at fixed addresses: linked -no-pie, or a PE program
+without a base that its loader may choose (--disable-dynamicbase); a PE symbol has no size, so a
+function ends where the next symbol of its section begins.
+--wine: the program is a Windows one, and qemu runs wine's own loader, <preloader> <loader> (i386 Linux
+programs, of wine32-preloader and wine32), which runs it in qemu's process; WINELOADERNOEXEC=1 keeps the
+loader from starting the preloader anew, outside qemu. WINEPREFIX and WINEDEBUG are the environment's.
+
+tracer wasm-interp (isa wasm): it has no WASI, so it runs the module's exports in turn with stand-ins
+for its imports: _start, which gets no arguments and returns at once, then satwarden_paths, which calls
+call_every_value unlisted (harness.hpp); --listing is the command that runs the program with --paths
+for its listing (Node.js). --trace prints every instruction that the interpreter runs, with its call
+depth; a call is one that call_every_value makes through a pointer, and its path the instructions it
+runs at every depth below call_every_value's. The calls come in the order of the listing.
+
+A body's paths are written as each path's sample values, one path after another in the order of their
+lowest value, a path of several runs of values joining them with "+": "-32768..0,1..255" is two paths.
+Every body named (by default, every body the program lists) must run one path, unless the rows of
+kernels/findings.txt for the build's key (--build, read now) give its paths; they must then be exactly
+those. A body named by --branching (a fixture with an if) must run more paths than one, whichever they
+are. One line per body, "path_witness: <body>: <n> path(s): <paths>", beginning "path_witness: error:"
+where that fails; with --build, each body's paths also as a row of that table, with "?" for the
+instruction.
+
+--carry: the paths that programs watched before left in a directory, one file each. Where every body
+that the program lists is byte for byte, with its sample values, a body of a program watched there by
+the same tracer, and no body ran code outside itself there, the same instructions take the same branches
+at the same sample values: its paths are carried from there, and the program is not watched again. A
+program that is watched leaves its paths there, if each of its bodies ran no code outside itself.
+"""
+import bisect
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import tables
+from branch_scan import WASM_HEADER, WASM_LINE, functions, plain_name
+
+USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>] [--listing <command>... --]"
+         " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>] [--branching <body>] [<body>...]")
+LISTED = re.compile(r"^\w+: (\w+) (-?\d+) (-?\d+)$")
+# Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>. The
+# program's first thread, which calls the bodies, is cpu 0; wine's own threads log as 1, 2...
+LOGGED_PC = re.compile(rb"^Trace 0: \S+ \[[0-9a-f]+/([0-9a-f]+)/", re.M)
+# objdump -h of a PE program: <index> <name> <size> <address>; objdump -t: each symbol's section
+# (numbered from 1), its type (20: a function) and its offset in the section
+PE_SECTION = re.compile(r"^\s*(\d+) (\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s")
+PE_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+)\)\(scl\s+\d+\) \(nx \d+\) "
+                       r"0x([0-9a-f]+) (.+)$")
+WASM_FUNCTION = re.compile(r"^ - func\[(\d+)\] sig=\d+ <(.+)>$")  # wasm-objdump -x
+HEX_ROW = re.compile(r"^ [0-9a-f]+ (.+)$")  # objdump -s: an address, then the bytes
+# Reads wasm-interp --trace, "#<depth>. <offset>: V:<values> | <instruction>", from the call of
+# call_every_value (function index cev) on: prints one line for each call it makes through a pointer,
+# the offsets of the instructions that the call runs below its depth (marked "+" where a callee of the
+# body runs them), then "done" at its call of paths_done. Its direct calls (sample_value, at -O0) are
+# not the bodies'. awk keeps up with the interpreter, where Python, a line at a time, takes longer
+# than it; it reads no fields, for speed.
+CALLS_AWK = r"""
+{ dot = index($0, "."); depth = substr($0, 2, dot - 2) + 0 }
+function calls(f) { return index($0, "| call $" f) && substr($0, length($0) - length(f)) == "$" f }
+!base { if (calls(cev)) base = depth + 1; next }
+depth > base { if (body) printf "%s%s ", (depth > base + 1 ? "+" : ""), substr($0, dot + 1, index($0, ":") - dot - 1)
+               next }
+depth < base { exit }
+body { print ""; body = 0 }
+calls(done) { print "done"; exit }
+index($0, "| call_indirect ") { body = 1 }
+"""
+
+
+def runs(values):
+    """Ascending values as runs of consecutive ones: "0..255+300..310"."""
+    out, start = [], values[0]
+    for a, b in zip(values, values[1:] + [None]):
+        if b != a + 1:
+            out.append(f"{start}..{a}")
+            start = b
+    return "+".join(out)
+
+
+def paths(calls, first):
+    """The distinct paths of a body's calls (the i-th at value first + i), as the module doc writes them."""
+    by_path = {}
+    for i, path in enumerate(calls):
+        by_path.setdefault(path, []).append(first + i)
+    return ",".join(runs(v) for v in sorted(by_path.values()))
+
+
+def listed_bodies(stdout):
+    """The bodies a program lists, as (body, first, last); a Windows program's lines end in CR LF."""
+    return [m.groups() for m in map(LISTED.match, stdout.replace("\r", "").splitlines()) if m]
+
+
+def pe_functions(objdump, program):
+    """A PE program's functions by their plain names, as (start, size): a function ends where the next
+    symbol of its section (of any type) begins, or its section ends."""
+    run = dict(stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+    headers = subprocess.run([objdump, "-h", program], **run).stdout.splitlines()
+    table = subprocess.run([objdump, "-t", "-C", program], **run).stdout.splitlines()
+    sections = {int(m.group(1)) + 1: (int(m.group(4), 16), int(m.group(3), 16))
+                for m in filter(None, map(PE_SECTION.match, headers))}
+    symbols = [(int(m.group(1)), sections[int(m.group(1))][0] + int(m.group(3), 16), m.group(2) == "20", m.group(4))
+               for m in filter(None, map(PE_SYMBOL.match, table)) if int(m.group(1)) in sections]
+    starts = {section: sorted({start for s, start, _, _ in symbols if s == section}) for section in sections}
+    found = {}
+    for section, start, function, name in symbols:
+        if function:
+            base, size = sections[section]
+            later = starts[section][bisect.bisect_right(starts[section], start):]
+            found.setdefault(plain_name(name.strip()), []).append((start, (later[0] if later else base + size) - start))
+    return found
+
+
+def logged_pcs(log):
+    """The pcs of the blocks that the program's first thread ran, in order, as the log writes them."""
+    rest = b""
+    while chunk := log.read(1 << 24):
+        chunk = rest + chunk
+        cut = chunk.rfind(b"\n") + 1
+        rest = chunk[cut:]
+        yield from LOGGED_PC.findall(chunk, 0, cut)
+    yield from LOGGED_PC.findall(rest)
+
+
+def calls_of(pcs, entries, marker):
+    """Each body's calls, in order, as the pcs that each ran: a call begins at its body's entry and ends
+    at the next entry, or at the marker, where the watch ends; and whether the marker was seen.
+    entries: {entry address: body}; pcs in hex, each as wide as the first."""
+    calls = {body: [] for body in entries.values()}
+    distinct = {}  # each path once, however many calls run it
+    entry = marker_pc = None
+    current = body = None
+    for pc in pcs:
+        if entry is None:
+            entry = {b"%0*x" % (len(pc), address): body for address, body in entries.items()}
+            marker_pc = b"%0*x" % (len(pc), marker)
+        starts = entry.get(pc)
+        if starts is None and pc != marker_pc:
+            if current is not None:
+                current.append(pc)
+            continue
+        if current is not None:
+            path = tuple(current)
+            calls[body].append(distinct.setdefault(path, path))
+        if pc == marker_pc:
+            return calls, True
+        current, body = [pc], starts
+    return calls, False
+
+
+def ran_alone(calls, ranges):
+    """Whether every call of each body ran its own code alone, none outside it (a callee's, a helper's):
+    calls as calls_of gives them, ranges {body: [(start, size)...]}."""
+    for body, seen in calls.items():
+        bounds = ranges.get(body, [])
+        for path in {id(path): path for path in seen}.values():
+            if not all(any(start <= int(pc, 16) < start + size for start, size in bounds) for pc in path):
+                return False
+    return True
+
+
+def symbols(objdump, program, isa):
+    """The program's functions by their plain names, as (start, size): from its symbol table, or a PE
+    program's."""
+    return functions(objdump, program, isa) or pe_functions(objdump, program)
+
+
+def run_qemu(qemu, program, wine, log=None):
+    """program --paths under qemu-user, its blocks logged to log if given: its standard output and status."""
+    trace = ["-d", "nochain,exec", "-dfilter", log[1], "-D", log[0]] if log else []
+    run = subprocess.run([qemu, *trace, *wine, program, "--paths"], stdout=subprocess.PIPE, text=True,
+                         env=dict(os.environ, WINELOADERNOEXEC="1") if wine else None)
+    return run.stdout, run.returncode
+
+
+def watch_qemu(qemu, objdump, program, isa, wine):
+    """Each listed body's calls, as {body: [path...]}, the bodies listed, what stops the watch, and
+    whether every body ran its own code alone."""
+    table = symbols(objdump, program, isa)
+    caller, done = table.get("call_every_value", []), table.get("paths_done", [])
+    if len(caller) != 1 or len(done) != 1:
+        return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch"], False
+    start, size = caller[0]
+    everything_else = f"0..{start - 1:#x},{start + size:#x}..0xffffffffffffffff"
+    with tempfile.NamedTemporaryFile(prefix="path_witness.", suffix=".log", dir=".") as log:
+        stdout, status = run_qemu(qemu, program, wine, (log.name, everything_else))
+        listed = listed_bodies(stdout)
+        if status != 0 or not listed:
+            return {}, [], [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}"], False
+        names = {body for body, _, _ in listed}
+        entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
+        with open(log.name, "rb") as f:
+            calls, ended = calls_of(logged_pcs(f), entries, done[0][0])
+    if not ended:
+        return calls, listed, [f"path_witness: error: {program}: paths_done did not run where its symbol says, so "
+                               "the last call's end is not known"], False
+    return calls, listed, [], ran_alone(calls, {body: table[body] for body in names})
+
+
+def wasm_indices(objdump, program):
+    """A WebAssembly program's functions by their plain names, as their indices."""
+    objdump_x = subprocess.run([objdump, "-x", program], stdout=subprocess.PIPE, text=True).stdout.splitlines()
+    return {plain_name(m.group(2)): m.group(1) for m in filter(None, map(WASM_FUNCTION.match, objdump_x))}
+
+
+def watch_wasm(interp, objdump, program, listing):
+    """As watch_qemu, for a WebAssembly program under wasm-interp, whose listing a command gives."""
+    indices = wasm_indices(objdump, program)
+    if "call_every_value" not in indices or "paths_done" not in indices or not listing:
+        return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch, or no "
+                        "command (--listing) that lists its bodies"], False
+    run = subprocess.run([*listing, program, "--paths"], stdout=subprocess.PIPE, text=True)
+    listed = listed_bodies(run.stdout)
+    if run.returncode != 0 or not listed:
+        return {}, [], [f"path_witness: error: {program} --paths under {listing[0]} stopped with status "
+                        f"{run.returncode}"], False
+    trace = subprocess.Popen([interp, "--dummy-import-func", "--run-all-exports", "--trace", program],
+                             stdout=subprocess.PIPE)
+    awk = subprocess.Popen(["awk", "-v", f"cev={indices['call_every_value']}", "-v", f"done={indices['paths_done']}",
+                            CALLS_AWK], stdin=trace.stdout, stdout=subprocess.PIPE)
+    trace.stdout.close()  # awk's alone: the interpreter stops when awk does
+    distinct, seen, ended = {}, [], False  # each path once, however many calls run it
+    for line in awk.stdout:
+        if line.startswith(b"done"):
+            ended = True
+            break
+        path = line.strip()
+        seen.append(distinct.setdefault(path, path))
+    awk.stdout.close()
+    trace.kill()
+    awk.wait()
+    trace.wait()
+    calls, problems = {}, []
+    if not ended:
+        problems.append(f"path_witness: error: {program}: paths_done was not called under {interp}, so the last "
+                        "call's end is not known")
+    for body, first, last in listed:
+        calls[body], seen = seen[:int(last) - int(first) + 1], seen[int(last) - int(first) + 1:]
+        if len({path.split(None, 1)[0] for path in calls[body]}) > 1:
+            problems.append(f"path_witness: error: {body}: its calls do not all enter the same code")
+    if seen:
+        problems.append(f"path_witness: error: {len(seen)} calls after the last that {program} lists")
+    # The awk marks what a call runs deeper than the body's own code: a callee's.
+    return calls, listed, problems, not any(b"+" in path for path in distinct)
+
+
+def listing(tracer, program, isa, wine, command):
+    """The bodies that the program lists, run as the witness runs it but unwatched."""
+    if isa == "wasm":
+        stdout = subprocess.run([*command, program, "--paths"], stdout=subprocess.PIPE, text=True).stdout
+    else:
+        stdout, _ = run_qemu(tracer, program, wine)
+    return listed_bodies(stdout)
+
+
+def body_bytes(objdump, program, isa, names):
+    """Each named body's bytes, in hex, as the program holds them."""
+    if isa == "wasm":
+        code, name = {}, None
+        for line in subprocess.run([objdump, "-d", program], stdout=subprocess.PIPE, text=True).stdout.splitlines():
+            header, instruction = WASM_HEADER.match(line), WASM_LINE.match(line)
+            if header:
+                name = plain_name(header.group(2))
+            elif instruction and name in names:
+                code[name] = code.get(name, "") + instruction.group(2).replace(" ", "")
+        return code
+    table, code = symbols(objdump, program, isa), {}
+    for name in names:
+        for start, size in table.get(name, []):
+            dump = subprocess.run([objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
+                                   program], stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+            # " <address> <4 words of 8 hex digits, a space apart>  <the same as text>"
+            rows = filter(None, map(HEX_ROW.match, dump.stdout.splitlines()))
+            code[name] = code.get(name, "") + "".join(row.group(1)[:35].replace(" ", "") for row in rows)
+    return code
+
+
+def fingerprint(tracer, program, isa, wine, listed, code):
+    """What makes two programs' paths the same: this witness, its tracer, and each listed body's sample
+    values and bytes."""
+    h = hashlib.sha256(Path(__file__).read_bytes())
+    h.update(f"{os.path.basename(tracer)} {isa} {bool(wine)}".encode())
+    for body, first, last in listed:
+        h.update(f"\n{body} {first} {last} {code.get(body)}".encode())
+    return h.hexdigest()
+
+
+def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, origin=None):
+    """The paths of each body that the program lists, as {body: paths}, the problems that stop the watch
+    or make its count wrong, and where the paths were carried from (None: watched now)."""
+    stored = None
+    if carry:
+        listed = listing(tracer, program, isa, wine, listing_command)
+        code = body_bytes(objdump, program, isa, {body for body, _, _ in listed})
+        stored = Path(carry) / (fingerprint(tracer, program, isa, wine, listed, code) + ".json")
+        if listed and all(code.get(body) for body, _, _ in listed) and stored.exists():
+            earlier = json.loads(stored.read_text())
+            return earlier["paths"], [], earlier["from"]
+    if isa == "wasm":
+        calls, listed, problems, alone = watch_wasm(tracer, objdump, program, listing_command)
+    else:
+        calls, listed, problems, alone = watch_qemu(tracer, objdump, program, isa, wine)
+    if listed and not any(calls.get(body) for body, _, _ in listed):
+        problems.append(f"path_witness: error: {program}: no call of any body watched: it ran outside {tracer}, or "
+                        "not at the addresses of its symbol table (wine starts a Windows program anew, outside "
+                        "qemu, where it cannot map it at its base)")
+    found = {}
+    for body, first, last in listed:
+        first, last = int(first), int(last)
+        seen = calls.get(body, [])
+        if len(seen) != last - first + 1:
+            problems.append(f"path_witness: error: {body}: {len(seen)} calls seen, for {last - first + 1} "
+                            "sample values")
+        found[body] = paths(seen, first) if seen else ""
+    if stored and alone and not problems:
+        stored.parent.mkdir(parents=True, exist_ok=True)
+        partial = stored.with_suffix(f".{os.getpid()}")
+        partial.write_text(json.dumps({"from": origin or program, "paths": found}))
+        partial.replace(stored)
+    return found, problems, None
+
+
+def verdict(found, listed, branching):
+    """What a body's paths say, against what kernels/findings.txt lists for it: (failed, what to add)."""
+    if branching:
+        return found.count(",") == 0, "" if "," in found else ", where an if must make more paths than one"
+    if listed == found:
+        return False, " (listed in kernels/findings.txt)" if listed else ""
+    if listed:
+        return True, f", where kernels/findings.txt lists {listed}"
+    if "," in found:
+        return True, (", where kernels/findings.txt lists one: if the scan finds no branch here either, its rules"
+                      " miss a form")
+    return False, ""
+
+
+def main(argv):
+    if len(argv) < 5:
+        print("usage: " + USAGE, file=sys.stderr)
+        return 2
+    tracer, objdump, program, isa = argv[1:5]
+    args = argv[5:]
+    key, expect, branching, wine, listing, carry = None, {}, set(), [], [], None
+    while args[:1] in (["--build"], ["--branching"], ["--wine"], ["--listing"], ["--carry"]):
+        if args[0] == "--build":
+            key = tables.Key(*args[1:1 + len(tables.Key._fields)])
+            _, expect = tables.expected(key)
+            args = args[1 + len(key):]
+        elif args[0] == "--carry":
+            carry, args = args[1], args[2:]
+        elif args[0] == "--wine":
+            wine, args = args[1:3], args[3:]
+        elif args[0] == "--listing":
+            end = args.index("--") if "--" in args else len(args)
+            listing, args = args[1:end], args[end + 1:]
+        else:
+            branching.add(args[1])
+            args = args[2:]
+    found, problems, carried = watch(tracer, objdump, program, isa, wine, listing, carry, key and " ".join(key))
+    for line in problems:
+        print(line)
+    if carried:
+        print(f"path_witness: every body is byte for byte one watched in {carried}: its paths are carried from there")
+    if not found:
+        return 1
+    failures = len(problems)
+    for body in args or found:
+        if body not in found:
+            print(f"path_witness: error: {body}: not called by {os.path.basename(program)} --paths")
+            failures += 1
+            continue
+        count = found[body].count(",") + 1
+        failed, said = verdict(found[body], expect.get(body), body in branching)
+        error = "error: " if failed else ""
+        print(f"path_witness: {error}{body}: {count} path{'' if count == 1 else 's'}: "
+              f"{found[body].replace(',', ', ')}{said}")
+        failures += failed
+        if key and body not in branching:
+            code = "inlined" if body.endswith("_block") else "body"
+            tables.print_row("path_witness", key, code, body.removesuffix("_block"), tables.UNKNOWN, found[body])
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""The tables that the proof around the program reads, checked, and what one build expects of them.
+
+proof/targets.txt names every target, compiler and level; kernels/findings.txt lists, one row per
+finding, what the two witnesses of branch-freeness find in the neg and sar kernels of a build: the
+branch scan an instruction, the path witness the paths that the kernel runs over its pass's sample
+values. The kernels are those of the passes that proof/harness.hpp lists. kernels/failures.txt lists
+the builds whose compiler itself fails, with what it says. A build is known by its key: its target,
+the machine flags it adds to its target's own, its compiler and version, its level, and whether its
+kernels are built as shipped, with their mends ("on"), or are the bare formulas ("off").
+
+    tables.py target <triple>   the target of that triple and the ISA its scan reads: "<name> <isa>"
+    tables.py targets           every target: "<name> <triple> <isa> <emulator>", one a line
+    tables.py check             every row of kernels/findings.txt and kernels/failures.txt, against the
+                                targets and the kernels
+
+Every reader of a table checks it first: a row that names something the other tables do not stops it,
+with one line naming the row and what is wrong.
+
+The scan and the witness print each finding as a row, "findings row: <the eight fields>", with "?" in
+the field that the other one knows (the scan does not know the paths, the witness the instruction);
+merge() joins them into the rows of the table.
+"""
+import re
+import sys
+from dataclasses import dataclass
+from pathlib import Path
+from typing import NamedTuple
+
+HERE = Path(__file__).resolve().parent
+TARGETS = HERE / "targets.txt"
+# The tables of the kernels that the proof reads: the checker's own
+FINDINGS = HERE.parent / "kernels" / "findings.txt"
+FAILURES = HERE.parent / "kernels" / "failures.txt"
+HARNESS = HERE / "harness.hpp"
+ROW_TAG = "findings row:"
+UNKNOWN = "?"  # a field of a printed row that the other witness knows
+
+
+@dataclass(frozen=True)
+class Target:
+    name: str
+    triple: str
+    isa: str
+    emulator: str  # "-": the build machine runs it
+    excluded: tuple  # compilers that do not build it
+
+    def built_by(self, compiler):
+        return compiler not in self.excluded
+
+
+@dataclass
+class Matrix:
+    levels: list
+    compilers: list
+    lacks: list  # the levels that a compiler does not have: "<compiler>:<level>"
+    full: list  # the compilers of the full configurations
+    mends: list  # where the build keeps a compiler from a branch: "<target>:<compiler family>"
+    targets: list
+
+    def target(self, name):
+        return next((t for t in self.targets if t.name == name), None)
+
+    def has_mends(self, target, compiler):
+        """Whether a mend of the build compiles to something in this target's code by this compiler."""
+        return f"{target}:{compiler.split('-')[0]}" in self.mends
+
+    def levels_of(self, compiler):
+        """The levels that a compiler has, in the order of the levels line."""
+        return [level for level in self.levels if f"{compiler}:{level}" not in self.lacks]
+
+
+class Key(NamedTuple):
+    """What a build is, as kernels/findings.txt knows it."""
+    target: str
+    flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
+    compiler: str  # gcc-12, clang-15
+    level: str  # -O0 ... -Os
+    mends: str  # "on": the kernels as shipped, with their mends; "off": the bare formulas (SATWARDEN_BARE_FORMULAS)
+
+
+class Finding(NamedTuple):
+    target: str
+    flags: str
+    compiler: str
+    level: str
+    mends: str
+    code: str  # "body": the kernel out of line; "inlined": in a loop over a block of samples
+    kernel: str
+    instruction: str  # what the scan finds in the body; "-" for inlined code, which it does not read
+    paths: str  # each path's sample values, as path_witness.py writes them
+
+    @property
+    def key(self):
+        return Key(*self[:len(Key._fields)])
+
+    @property
+    def body(self):
+        """The name under which the path witness knows the code."""
+        return self.kernel if self.code == "body" else self.kernel + "_block"
+
+    def line(self):
+        """The row as kernels/findings.txt aligns it."""
+        return "{:<10} {:<6} {:<9} {:<6} {:<8} {:<8} {:<15} {:<12} {}".format(*self)
+
+
+def rows(path):
+    """The rows of a table: (line number, whitespace-separated fields), without comments and blank lines."""
+    for number, line in enumerate(Path(path).read_text().splitlines(), 1):
+        fields = line.split("#", 1)[0].split()
+        if fields:
+            yield number, fields
+
+
+def matrix(path=TARGETS):
+    """What proof/targets.txt names."""
+    m = Matrix([], [], [], [], [], [])
+    for _, fields in rows(path):
+        if fields[0] in ("levels", "compilers", "lacks", "full", "mends"):
+            setattr(m, fields[0], fields[1:])
+        else:
+            name, triple, isa, emulator, *excluded = fields
+            m.targets.append(Target(name, triple, isa, emulator, tuple(e for e in excluded if e != "-")))
+    return m
+
+
+def kernels(path=HARNESS):
+    """The neg and sar kernels of every pass that harness.hpp's SATWARDEN_PASSES lists."""
+    listed = re.search(r"^#define SATWARDEN_PASSES\(\w+\)(.*)$", Path(path).read_text(), re.M)
+    passes = re.findall(r"\w+\((\w+)\)", listed.group(1)) if listed else []
+    return [f"{p}_{variant}" for p in passes for variant in ("neg", "sar")]
+
+
+def key_problem(k, m):
+    """What is wrong with a row's key, or None."""
+    target = m.target(k.target)
+    if target is None:
+        return f"no target {k.target} in {TARGETS.name}"
+    if k.compiler not in m.compilers:
+        return f"no compiler {k.compiler} in {TARGETS.name}"
+    if not target.built_by(k.compiler):
+        return f"{TARGETS.name} does not build {k.target} with {k.compiler}"
+    if k.level not in m.levels_of(k.compiler):
+        return f"no level {k.level} of {k.compiler} in {TARGETS.name}"
+    if k.mends not in ("on", "off"):
+        return f"the mends are on or off, not {k.mends}"
+    if k.mends == "off" and not m.has_mends(k.target, k.compiler):
+        return f"{TARGETS.name} builds {k.target} by {k.compiler} as shipped alone: no mend compiles to something there"
+    return None
+
+
+def problem(f, m, known):
+    """What is wrong with a row, or None."""
+    if wrong := key_problem(f.key, m):
+        return wrong
+    if f.code not in ("body", "inlined"):
+        return f"the code is body or inlined, not {f.code}"
+    if f.kernel not in known:
+        return f"no kernel {f.kernel} in {HARNESS.name} (one of: {' '.join(known)})"
+    # A body that runs several paths where its scan finds nothing is a hole in the scan's rules, never a
+    # row; the scan does not read inlined code, whose row is only its paths.
+    if (f.code == "body") == (f.instruction == "-"):
+        return "a body's row names its instruction, an inlined one's has -"
+    if f.code == "inlined" and "," not in f.paths:
+        return "a row of inlined code is for more paths than one"
+    return None
+
+
+def findings(path=FINDINGS):
+    """The rows of kernels/findings.txt; a row that breaks its rules stops every reader of the table."""
+    m, known = matrix(), kernels()
+    found = []
+    for number, fields in rows(path):
+        where = f"tables: error: {path}:{number}: {' '.join(fields)}"
+        if len(fields) != len(Finding._fields):
+            sys.exit(f"{where}: a row has {len(Finding._fields)} fields")
+        f = Finding(*fields)
+        wrong = problem(f, m, known)
+        if wrong is None and any(g.key == f.key and g.body == f.body and g.paths != f.paths for g in found):
+            wrong = "the rows of one body name the same paths"
+        if wrong:
+            sys.exit(f"{where}: {wrong}")
+        found.append(f)
+    return found
+
+
+def failures(path=FAILURES):
+    """The builds of kernels/failures.txt whose compiler fails, each with the words it fails with:
+    {key: words}; a row that names what the other tables do not stops every reader."""
+    m, failing = matrix(), {}
+    for number, fields in rows(path):
+        where = f"tables: error: {path}:{number}: {' '.join(fields)}"
+        key = Key(*fields[:len(Key._fields)]) if len(fields) > len(Key._fields) else None
+        wrong = "a row is a key and what the compiler says" if key is None else key_problem(key, m)
+        if wrong or key in failing:
+            sys.exit(f"{where}: {wrong or 'a build is listed once'}")
+        failing[key] = " ".join(fields[len(Key._fields):])
+    return failing
+
+
+def expected(key):
+    """What a build expects: its scan's findings, as "<kernel>:<instruction>", and the paths of each
+    body that runs more paths than one."""
+    mine = [f for f in findings() if f.key == key]
+    scan = [f"{f.kernel}:{f.instruction}" for f in mine if f.code == "body"]
+    paths = {f.body: f.paths for f in mine if "," in f.paths}
+    return scan, paths
+
+
+def print_row(tool, key, code, kernel, instruction, paths):
+    """A finding, as a row of kernels/findings.txt that the collector of findings reads."""
+    print(f"{tool}: {ROW_TAG} {' '.join(Finding(*key, code, kernel, instruction, paths))}")
+
+
+def printed_rows(text):
+    """The rows that the scan and the witness printed into a text (a log)."""
+    found = []
+    for fields in (m.group(1).split() for m in re.finditer(re.escape(ROW_TAG) + r" (.+)$", text, re.M)):
+        if len(fields) == len(Finding._fields):
+            found.append(Finding(*fields))
+    return found
+
+
+def merge(printed):
+    """Rows of the table from what the scan and the witness printed: each finding of the scan with the
+    paths that its body ran, and each body or loop that ran more paths than one without a finding of the
+    scan, whose instruction stays "?" (the scan's rules miss what made its paths)."""
+    scanned = [f for f in printed if f.paths == UNKNOWN]
+    watched = {(f.key, f.code, f.kernel): f.paths for f in printed if f.instruction == UNKNOWN}
+    merged = [f._replace(paths=watched.get((f.key, f.code, f.kernel), UNKNOWN)) for f in scanned]
+    for (key, code, kernel), paths in watched.items():
+        if "," in paths and not any(f.key == key and f.kernel == kernel and f.code == code for f in scanned):
+            merged.append(Finding(*key, code, kernel, "-" if code == "inlined" else UNKNOWN, paths))
+    return list(dict.fromkeys(merged))
+
+
+def main(argv):
+    m = matrix()
+    if argv[1:2] == ["target"] and len(argv) == 3:
+        target = next((t for t in m.targets if t.triple == argv[2]), None)
+        if target is None:
+            print(f"tables: no target in {TARGETS} has the triple {argv[2]}", file=sys.stderr)
+            return 2
+        print(target.name, target.isa)
+    elif argv[1:] == ["targets"]:
+        for t in m.targets:
+            print(t.name, t.triple, t.isa, t.emulator)
+    elif argv[1:] == ["check"]:
+        print(f"tables: {len(findings())} rows of {FINDINGS.name} and {len(failures())} of {FAILURES.name}, each "
+              f"naming what {TARGETS.name} and {HARNESS.name} define")
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
