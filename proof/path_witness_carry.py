@@ -5,26 +5,28 @@ body is changed, for each body in turn. Nothing is run but the program's listing
 
     path_witness_carry.py <qemu> <objdump> <program> <isa>
 """
-import re
 import shutil
-import subprocess
+import struct
 import sys
 import tempfile
 from pathlib import Path
 
 import path_witness
 
-SECTION = re.compile(r"\s*\d+\s+\S+\s+([0-9a-f]+)\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)")  # size, VMA, file offset
 
-
-def file_offset(objdump, program, address):
-    """Where in the file the byte at address lies, by the section that holds it."""
-    for line in subprocess.run([objdump, "-h", program], stdout=subprocess.PIPE, text=True).stdout.splitlines():
-        m = SECTION.match(line)
-        if m:
-            size, vma, offset = (int(g, 16) for g in m.groups())
-            if vma <= address < vma + size:
-                return offset + address - vma
+def file_offset(program, address):
+    """Where in an ELF program's file the byte at address lies, by the segment that loads it."""
+    data = Path(program).read_bytes()
+    wide, order = data[4] == 2, "<" if data[5] == 1 else ">"  # ELFCLASS64, ELFDATA2LSB
+    phoff, = struct.unpack_from(order + ("Q" if wide else "I"), data, 0x20 if wide else 0x1C)
+    entry_size, count = struct.unpack_from(order + "HH", data, 0x36 if wide else 0x2A)
+    for at in range(phoff, phoff + count * entry_size, entry_size):
+        if wide:
+            kind, _, offset, start, _, size = struct.unpack_from(order + "IIQQQQ", data, at)
+        else:
+            kind, offset, start, _, size = struct.unpack_from(order + "IIIII", data, at)
+        if kind == 1 and start <= address < start + size:  # PT_LOAD
+            return offset + address - start
     return None
 
 
@@ -50,7 +52,7 @@ def main(argv):
             failures += 1
         for body, _, _ in listed:
             start, size = table[body][0]
-            where = file_offset(objdump, program, start + size // 2)
+            where = file_offset(program, start + size // 2)
             data = bytearray(Path(program).read_bytes())
             data[where] ^= 0xFF
             copy.write_bytes(data)
