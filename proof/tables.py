@@ -85,7 +85,7 @@ class Finding(NamedTuple):
     compiler: str
     level: str
     mends: str
-    code: str  # "body": the kernel out of line; "inlined": in a loop over a block of samples
+    code: str  # "body": the kernel out of line; "inlined": in a loop over a row of samples
     kernel: str
     instruction: str  # what the scan finds in the body; "-" for inlined code, which it does not read
     paths: str  # each path's sample values, as path_witness.py writes them
