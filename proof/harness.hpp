@@ -1,10 +1,10 @@
-// What kernel_code and kernel_loops share: the kernels they run, the fixture that stands for a kernel
-// that branches, how they tell path_witness.py which body each call runs, and their main.
+// What kernel_code and kernel_loops share, included first: the kernels they run, the fixture that stands
+// for a kernel that branches, what each body they call is, and how they tell path_witness.py which body
+// each call runs. program.hpp, included last, is the rest of both programs.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "kernels.hpp"
 
@@ -31,11 +31,21 @@ inline constexpr pass_def fixture_pass = [] {
 
 namespace {
 
+// A body that a program calls, named as its symbol is, with its pass and the pass's reference. It is
+// read from where the compiler cannot see what it holds, so that no body may be dropped, inlined or
+// merged, and each call runs the very body that the scan reads; how it is called is the program's own.
+template <class Code> struct body {
+    const char* name;
+    const pass_def& pass;
+    Code volatile code;
+    kernel ref;
+};
+
 // Tells path_witness.py that the calls that follow run this body at every sample value of the pass, in
 // ascending order: "<program>: <body> <first value> <last value>".
-void list_body(const char* program, const char* body, const pass_def& pass)
+void list_body(const char* program, const char* name, const pass_def& pass)
 {
-    std::printf("%s: %s %d %d\n", program, body, sample_value(pass.first), sample_value(pass.end - 1));
+    std::printf("%s: %s %d %d\n", program, name, sample_value(pass.first), sample_value(pass.end - 1));
 }
 
 // Where the path witness stops watching.
@@ -54,35 +64,4 @@ void list_body(const char* program, const char* body, const pass_def& pass)
     asm volatile("");
 }
 
-// Each program's own: calls each body at every sample value of its pass, listing them first if asked,
-// from where the witness does not watch, then calls_done.
-void call_every_value(bool list);
-// Each program's own: whether every body gives its reference's result bytes, the fixture too if asked
-// (it must not); prints the first disagreement, or that there is none.
-bool check_every_value(bool with_fixture);
-
 } // namespace
-
-//   <program> [--fixture]   the check, of the fixture too, last: exits 1 after the first disagreement
-//   <program> --paths       the listing and the calls, for path_witness.py
-int main(int argc, char** argv)
-{
-    if (argc == 0) {
-        return 0; // not even the program's name: a host that runs the exports (below)
-    }
-    if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
-        call_every_value(true);
-        return 0;
-    }
-    return check_every_value(argc > 1 && std::strcmp(argv[1], "--fixture") == 0) ? 0 : 1;
-}
-
-#ifdef __wasm__
-// wasm-interp, under which path_witness.py traces a WebAssembly program, has no WASI: it runs each
-// export in turn (_start first, which gets no arguments at all, so main returns at once), and cannot
-// print. This export calls the bodies as --paths does, unlisted; Node.js runs --paths for the listing.
-[[clang::export_name("satwarden_paths")]] void satwarden_paths()
-{
-    call_every_value(false);
-}
-#endif

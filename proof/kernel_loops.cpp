@@ -1,15 +1,13 @@
-// The branch-free kernels as a codec uses them: inlined into a loop that saturates a block of samples
-// into a block of result bytes, compiled with this build's flags, where the compiler may vectorise them
-// or turn them into branches. Each loop runs on a block filled with one sample value, for every value of
-// its pass, and must give its reference's byte for every sample. Exits 1 after the first disagreement,
-// with one line naming the loop, the sample value and both result bytes.
+// The branch-free kernels as a codec uses them: inlined into a loop that saturates a row of samples into
+// a row of result bytes, compiled with this build's flags, where the compiler may vectorise them or turn
+// them into branches. Each loop (<kernel>_block) runs on a row filled with one sample value, for every
+// value of its pass, and must give its reference's byte for every sample. Exits 1 after the first
+// disagreement, with one line naming the loop, the sample value and both result bytes.
 //
 //   kernel_loops [--fixture]   with the fixture's loop, which is no clamp, checked last: the run must fail
 //   kernel_loops --paths       every loop, the fixture's too, at every sample value of its pass, for
 //                              path_witness.py, which watches the code that each call runs
 #include <cstddef>
-#include <cstdio>
-#include <iterator>
 
 // The kernels' own sources, so that the compiler sees each kernel where it inlines it, as in a codec
 // whose kernels are in its headers or joined at link time.
@@ -25,15 +23,15 @@ namespace {
 // as many again less one, so that each narrower loop for the rest runs too (511 = 256 + 128 + ... + 1).
 // Without vectors (or at -O0, where nothing is vectorised) 15: a body unrolled eight times, then the rest.
 #if defined(__OPTIMIZE__) && defined(__AVX512BW__)
-constexpr std::size_t block = 511;
+constexpr std::size_t row_length = 511;
 #elif defined(__OPTIMIZE__) && defined(__AVX2__)
-constexpr std::size_t block = 255;
+constexpr std::size_t row_length = 255;
 #elif defined(__OPTIMIZE__) &&                                                                               \
     (defined(__SSE2__) || defined(__ARM_NEON) || defined(__ALTIVEC__) || defined(__wasm_simd128__) ||        \
      defined(__riscv_vector) || defined(__mips_msa) || defined(__VEC__))
-constexpr std::size_t block = 127;
+constexpr std::size_t row_length = 127;
 #else
-constexpr std::size_t block = 15;
+constexpr std::size_t row_length = 15;
 #endif
 
 template <kernel k> void saturate(const std::int16_t* in, std::uint8_t* out, std::size_t n)
@@ -63,76 +61,30 @@ void branching_fixture_block(const std::int16_t* in, std::uint8_t* out, std::siz
 
 namespace {
 
-using block_loop = void (*)(const std::int16_t* in, std::uint8_t* out, std::size_t n);
+constexpr const char* program = "kernel_loops";
 
-// A loop and its kernel's reference; the loop is read from where the compiler cannot see what it holds,
-// so that each call runs the loop out of line.
-struct loop {
-    const char* name;
-    const pass_def& pass;
-    block_loop volatile code;
-    kernel ref;
-};
+using row_loop = void (*)(const std::int16_t* in, std::uint8_t* out, std::size_t n);
 
 #define SATWARDEN_LOOP_ROWS(p)                                                                               \
     {#p "_neg_block", p##_pass, p##_neg_block, p##_ref}, {#p "_sar_block", p##_pass, p##_sar_block, p##_ref},
-loop loops[] = {
+body<row_loop> bodies[] = {
     SATWARDEN_PASSES(SATWARDEN_LOOP_ROWS) // every neg and sar kernel's loop, then the fixture's
     {"branching_fixture_block", fixture_pass, branching_fixture_block, fixture_pass.ref},
 };
-constexpr std::size_t kernels_only = std::size(loops) - 1;
-volatile std::size_t length = block;
 
-// Whether every loop gives its reference's byte for every sample of a block filled with each sample
-// value of its pass, the fixture's loop too, last, if asked.
-bool check_every_value(bool with_fixture)
+// A call is the loop over a row filled with one sample value: a result byte for each sample. The row's
+// length is read from where the compiler cannot see it, so that the loop is compiled for any length.
+constexpr std::size_t results_per_call = row_length;
+volatile std::size_t length = row_length;
+std::int16_t row[row_length];
+[[gnu::always_inline]] inline void call_one(const body<row_loop>& b, std::int16_t n, std::uint8_t* out)
 {
-    std::int16_t in[block];
-    std::uint8_t out[block];
-    for (std::size_t k = 0; k < (with_fixture ? std::size(loops) : kernels_only); ++k) {
-        const loop& l = loops[k];
-        for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
-            const std::int16_t n = sample_value(i);
-            for (auto& sample : in) {
-                sample = n;
-            }
-            l.code(in, out, length);
-            const std::uint8_t ref = l.ref(n);
-            for (const std::uint8_t got : out) {
-                if (got != ref) {
-                    std::printf("kernel_loops: error: %s at %d gives %d, %s_ref gives %d\n", l.name, n, got,
-                                l.pass.name, ref);
-                    return false;
-                }
-            }
-        }
+    for (auto& sample : row) {
+        sample = n;
     }
-    std::printf("kernel_loops: every loop gives its reference's byte at every sample value\n");
-    return true;
-}
-
-// Lists each loop (when asked) and calls it at every sample value of its pass, on a block filled with it.
-// The witness watches from a loop's entry until control is back in this function, which calls nothing
-// else in between, so that everything else that runs is the loop's; what this function does itself
-// (fill the block) it leaves out.
-[[gnu::noinline]] void call_every_value(bool list)
-{
-    for (const loop& l : loops) {
-        if (list) {
-            list_body("kernel_loops", l.name, l.pass);
-        }
-    }
-    std::int16_t in[block];
-    std::uint8_t out[block];
-    for (const loop& l : loops) {
-        for (std::int32_t i = l.pass.first; i < l.pass.end; ++i) {
-            for (auto& sample : in) {
-                sample = sample_value(i);
-            }
-            l.code(in, out, length);
-        }
-    }
-    calls_done();
+    b.code(row, out, length);
 }
 
 } // namespace
+
+#include "program.hpp"
