@@ -26,6 +26,7 @@ import sys
 from collections import Counter
 
 import tables
+from symbols import functions, plain_name
 
 USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] "
          "[--build <target> <flags> <compiler> <level> <mends>] [<kernel>...]")
@@ -190,15 +191,6 @@ class Function:
         self.code = []
         self.cut_short = False  # wasm: the listing stops inside it
         self.next_address = start
-
-
-def plain_name(symbol):
-    """A function's name without its parameters, demangled by objdump or, from wasm-objdump, mangled."""
-    mangled = re.match(r"_Z(\d+)", symbol)
-    if mangled:
-        end = mangled.end()
-        return symbol[end:end + int(mangled.group(1))]
-    return symbol.removeprefix("(anonymous namespace)::").split("(")[0]
 
 
 GNU_HEADER = re.compile(r"([0-9a-f]+) <(.+)>:$")
@@ -491,23 +483,6 @@ def main(argv):
 
 
 # objdump -t: value, flags, section, size, and before the name PowerPC's local entry point (0x60)
-SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+)\s+(?:0x[0-9a-f]+ )?(.+)$")
-
-
-def functions(objdump, program, isa):
-    """The program's functions by their plain names, as (start, size) from its symbol table; empty
-    where the table gives no sizes (a PE program's)."""
-    table = subprocess.run([objdump, "-t", "-C", program], stdout=subprocess.PIPE, text=True,
-                           env=dict(os.environ, LC_ALL="C")).stdout.splitlines()
-    found = {}
-    for symbol in filter(None, map(SYMBOL.match, table)):
-        start = int(symbol.group(1), 16)
-        if isa == "arm":
-            start &= ~1  # a Thumb function's symbol has bit 0 set
-        found.setdefault(plain_name(symbol.group(3).strip()), []).append((start, int(symbol.group(2), 16)))
-    return found
-
-
 def listings(objdump, program, isa, kernels, options=()):
     """The commands that list the kernels' code: each kernel's bytes alone, which is far quicker than a
     whole static program, as the symbol table bounds them; the whole program where it does not."""

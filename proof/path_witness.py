@@ -43,7 +43,6 @@ the same tracer, and no body ran code outside itself there, the same instruction
 at the same sample values: its paths are carried from there, and the program is not watched again. A
 program that is watched leaves its paths there, if each of its bodies ran no code outside itself.
 """
-import bisect
 import hashlib
 import json
 import os
@@ -54,7 +53,8 @@ import tempfile
 from pathlib import Path
 
 import tables
-from branch_scan import WASM_HEADER, WASM_LINE, functions, plain_name
+from branch_scan import WASM_HEADER, WASM_LINE
+from symbols import functions, plain_name
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>] [--listing <command>... --]"
          " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>] [--branching <body>] [<body>...]")
@@ -62,11 +62,6 @@ LISTED = re.compile(r"^\w+: (\w+) (-?\d+) (-?\d+)$")
 # Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>. The
 # program's first thread, which calls the bodies, is cpu 0; wine's own threads log as 1, 2...
 LOGGED_PC = re.compile(rb"^Trace 0: \S+ \[[0-9a-f]+/([0-9a-f]+)/", re.M)
-# objdump -h of a PE program: <index> <name> <size> <address>; objdump -t: each symbol's section
-# (numbered from 1), its type (20: a function) and its offset in the section
-PE_SECTION = re.compile(r"^\s*(\d+) (\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s")
-PE_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+)\)\(scl\s+\d+\) \(nx \d+\) "
-                       r"0x([0-9a-f]+) (.+)$")
 WASM_FUNCTION = re.compile(r"^ - func\[(\d+)\] sig=\d+ <(.+)>$")  # wasm-objdump -x
 HEX_ROW = re.compile(r"^ [0-9a-f]+ (.+)$")  # objdump -s: an address, then the bytes
 # Reads wasm-interp --trace, "#<depth>. <offset>: V:<values> | <instruction>", from the call of
@@ -109,26 +104,6 @@ def paths(calls, first):
 def listed_bodies(stdout):
     """The bodies a program lists, as (body, first, last); a Windows program's lines end in CR LF."""
     return [m.groups() for m in map(LISTED.match, stdout.replace("\r", "").splitlines()) if m]
-
-
-def pe_functions(objdump, program):
-    """A PE program's functions by their plain names, as (start, size): a function ends where the next
-    symbol of its section (of any type) begins, or its section ends."""
-    run = dict(stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
-    headers = subprocess.run([objdump, "-h", program], **run).stdout.splitlines()
-    table = subprocess.run([objdump, "-t", "-C", program], **run).stdout.splitlines()
-    sections = {int(m.group(1)) + 1: (int(m.group(4), 16), int(m.group(3), 16))
-                for m in filter(None, map(PE_SECTION.match, headers))}
-    symbols = [(int(m.group(1)), sections[int(m.group(1))][0] + int(m.group(3), 16), m.group(2) == "20", m.group(4))
-               for m in filter(None, map(PE_SYMBOL.match, table)) if int(m.group(1)) in sections]
-    starts = {section: sorted({start for s, start, _, _ in symbols if s == section}) for section in sections}
-    found = {}
-    for section, start, function, name in symbols:
-        if function:
-            base, size = sections[section]
-            later = starts[section][bisect.bisect_right(starts[section], start):]
-            found.setdefault(plain_name(name.strip()), []).append((start, (later[0] if later else base + size) - start))
-    return found
 
 
 def logged_pcs(log):
@@ -179,12 +154,6 @@ def ran_alone(calls, ranges):
     return True
 
 
-def symbols(objdump, program, isa):
-    """The program's functions by their plain names, as (start, size): from its symbol table, or a PE
-    program's."""
-    return functions(objdump, program, isa) or pe_functions(objdump, program)
-
-
 def run_qemu(qemu, program, wine, log=None):
     """program --paths under qemu-user, its blocks logged to log if given: its standard output and status."""
     trace = ["-d", "nochain,exec", "-dfilter", log[1], "-D", log[0]] if log else []
@@ -193,10 +162,9 @@ def run_qemu(qemu, program, wine, log=None):
     return run.stdout, run.returncode
 
 
-def watch_qemu(qemu, objdump, program, isa, wine):
+def watch_qemu(qemu, program, table, wine):
     """Each listed body's calls, as {body: [path...]}, the bodies listed, what stops the watch, and
-    whether every body ran its own code alone."""
-    table = symbols(objdump, program, isa)
+    whether every body ran its own code alone; table: the program's functions."""
     caller, done = table.get("call_every_value", []), table.get("paths_done", [])
     if len(caller) != 1 or len(done) != 1:
         return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch"], False
@@ -273,8 +241,8 @@ def listing(tracer, program, isa, wine, command):
     return listed_bodies(stdout)
 
 
-def body_bytes(objdump, program, isa, names):
-    """Each named body's bytes, in hex, as the program holds them."""
+def body_bytes(objdump, program, isa, names, table):
+    """Each named body's bytes, in hex, as the program holds them; table: its functions (not wasm's)."""
     if isa == "wasm":
         code, name = {}, None
         for line in subprocess.run([objdump, "-d", program], stdout=subprocess.PIPE, text=True).stdout.splitlines():
@@ -284,7 +252,7 @@ def body_bytes(objdump, program, isa, names):
             elif instruction and name in names:
                 code[name] = code.get(name, "") + instruction.group(2).replace(" ", "")
         return code
-    table, code = symbols(objdump, program, isa), {}
+    code = {}
     for name in names:
         for start, size in table.get(name, []):
             dump = subprocess.run([objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
@@ -309,9 +277,10 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
     """The paths of each body that the program lists, as {body: paths}, the problems that stop the watch
     or make its count wrong, and where the paths were carried from (None: watched now)."""
     stored = None
+    table = {} if isa == "wasm" else functions(objdump, program, isa)  # read once, for all that follows
     if carry:
         listed = listing(tracer, program, isa, wine, listing_command)
-        code = body_bytes(objdump, program, isa, {body for body, _, _ in listed})
+        code = body_bytes(objdump, program, isa, {body for body, _, _ in listed}, table)
         stored = Path(carry) / (fingerprint(tracer, program, isa, wine, listed, code) + ".json")
         if listed and all(code.get(body) for body, _, _ in listed) and stored.exists():
             earlier = json.loads(stored.read_text())
@@ -319,7 +288,7 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
     if isa == "wasm":
         calls, listed, problems, alone = watch_wasm(tracer, objdump, program, listing_command)
     else:
-        calls, listed, problems, alone = watch_qemu(tracer, objdump, program, isa, wine)
+        calls, listed, problems, alone = watch_qemu(tracer, program, table, wine)
     if listed and not any(calls.get(body) for body, _, _ in listed):
         problems.append(f"path_witness: error: {program}: no call of any body watched: it ran outside {tracer}, or "
                         "not at the addresses of its symbol table (wine starts a Windows program anew, outside "

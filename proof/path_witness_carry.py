@@ -12,6 +12,7 @@ import tempfile
 from pathlib import Path
 
 import path_witness
+from symbols import functions
 
 
 def file_offset(program, address):
@@ -31,7 +32,8 @@ def file_offset(program, address):
 
 
 def fingerprint(qemu, objdump, program, isa, listed):
-    code = path_witness.body_bytes(objdump, program, isa, {body for body, _, _ in listed})
+    code = path_witness.body_bytes(objdump, program, isa, {body for body, _, _ in listed},
+                                   functions(objdump, program, isa))
     return path_witness.fingerprint(qemu, program, isa, [], listed, code)
 
 
@@ -41,7 +43,7 @@ def main(argv):
     if not listed:
         print(f"path_witness_carry: error: {program} lists no body")
         return 1
-    table = path_witness.symbols(objdump, program, isa)
+    table = functions(objdump, program, isa)
     original = fingerprint(qemu, objdump, program, isa, listed)
     failures = 0
     with tempfile.TemporaryDirectory() as work:
