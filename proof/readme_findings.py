@@ -97,6 +97,9 @@ def check_grid(text, readme, table, lines):
     """The differences between one grid with its list of findings and what the README shows."""
     if table[0] not in text:
         return [f"readme_findings: error: {readme} has no grid that begins with: {table[0]}"]
+    copies = sum(table[0] in line for line in text)
+    if copies > 1:
+        return [f"readme_findings: error: {readme} has {copies} grids that begin with: {table[0]}"]
     start = text.index(table[0])
     problems = [f"readme_findings: error: grid row is: {got} but must be: {want}"
                 for want, got in zip(table, text[start:start + len(table)]) if want != got]
