@@ -14,6 +14,7 @@ same findings names the kernels, the instructions their scan finds and the paths
 inlined loops' paths), or what the compiler says as it fails; the README may go on after that, on the
 same line, with the reason.
 """
+import difflib
 import sys
 from pathlib import Path
 
@@ -112,12 +113,14 @@ def check_grid(text, readme, table, lines):
         if not line.startswith("- "):
             break
         listed.append(line)
-    for i, want in enumerate(lines):
-        got = listed[i] if i < len(listed) else "(nothing)"
-        if not got.startswith(want):
-            problems.append(f"readme_findings: error: finding line is: {got} but must begin: {want}")
-    for extra in listed[len(lines):]:
-        problems.append(f"readme_findings: error: no row of kernels/findings.txt says: {extra}")
+    # Each line the README shows, by the rendered line it begins with: one problem for each line that is
+    # missing, out of its place or not rendered, not one for every line after it.
+    shown = [next((want for want in lines if got.startswith(want)), got) for got in listed]
+    for tag, i1, i2, j1, j2 in difflib.SequenceMatcher(a=lines, b=shown, autojunk=False).get_opcodes():
+        if tag != "equal":
+            problems += [f"readme_findings: error: the list lacks, in this place: {want}" for want in lines[i1:i2]]
+            problems += [f"readme_findings: error: no row of kernels/findings.txt says, in this place: {got}"
+                         for got in listed[j1:j2]]
     return problems
 
 
