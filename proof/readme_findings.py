@@ -87,9 +87,9 @@ def render(mends):
                     shown = (f"the compiler fails: `{says[level]}`",) if code == "compiler" else per_level[level, code]
                     if shown:
                         groups.setdefault(shown, []).append(level)
-                for kernels, levels in groups.items():
+                for kernels, alike in groups.items():
                     inlined = ", inlined in a loop" if code == "inlined" else ""
-                    lines.append(f"- {name}, {compiler_name(c)}, {' '.join(levels)}{inlined}: {', '.join(kernels)}.")
+                    lines.append(f"- {name}, {compiler_name(c)}, {' '.join(alike)}{inlined}: {', '.join(kernels)}.")
         table.append(f"| {name} | " + " | ".join(cells) + " |")
     return table, lines
 
