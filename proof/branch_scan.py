@@ -482,7 +482,6 @@ def main(argv):
     return 1 if scan.failures else 0
 
 
-# objdump -t: value, flags, section, size, and before the name PowerPC's local entry point (0x60)
 def listings(objdump, program, isa, kernels, options=()):
     """The commands that list the kernels' code: each kernel's bytes alone, which is far quicker than a
     whole static program, as the symbol table bounds them; the whole program where it does not."""

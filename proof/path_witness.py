@@ -8,9 +8,9 @@ for WebAssembly under wabt's interpreter.
 
 The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>"
 and then calls that body at every sample value from first to last, in order, from its function
-call_every_value, and calls paths_done at the end. A call's path is everything the body runs from its
-entry until control is back in call_every_value, wherever that code lies; the i-th call of a body is at
-its i-th value. A body that runs straight through runs one path for every value.
+call_every_value, and calls paths_done at the end. A call's path is everything that runs from its
+body's entry on, wherever that code lies, up to where the next call begins (qemu) or the body returns
+(wasm-interp); the i-th call of a body is at its i-th value. A body that runs straight through runs one path for every value.
 
 tracer qemu-user: qemu logs every block of code as it starts (-d nochain,exec), except those of
 call_every_value (-dfilter), and a call runs from its body's entry, which the symbol table gives, up to
@@ -263,7 +263,7 @@ def body_bytes(objdump, program, isa, names, table):
     return code
 
 
-def fingerprint(tracer, program, isa, wine, listed, code):
+def fingerprint(tracer, isa, wine, listed, code):
     """What makes two programs' paths the same: this witness, its tracer, and each listed body's sample
     values and bytes."""
     h = hashlib.sha256(Path(__file__).read_bytes())
@@ -281,7 +281,7 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
     if carry:
         listed = listing(tracer, program, isa, wine, listing_command)
         code = body_bytes(objdump, program, isa, {body for body, _, _ in listed}, table)
-        stored = Path(carry) / (fingerprint(tracer, program, isa, wine, listed, code) + ".json")
+        stored = Path(carry) / (fingerprint(tracer, isa, wine, listed, code) + ".json")
         if listed and all(code.get(body) for body, _, _ in listed) and stored.exists():
             earlier = json.loads(stored.read_text())
             return earlier["paths"], [], earlier["from"]

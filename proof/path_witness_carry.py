@@ -31,10 +31,10 @@ def file_offset(program, address):
     return None
 
 
-def fingerprint(qemu, objdump, program, isa, listed):
-    code = path_witness.body_bytes(objdump, program, isa, {body for body, _, _ in listed},
-                                   functions(objdump, program, isa))
-    return path_witness.fingerprint(qemu, program, isa, [], listed, code)
+def fingerprint(qemu, objdump, program, isa, listed, table):
+    """The witness's fingerprint of the program's listed bodies; table: its functions, which a copy shares."""
+    code = path_witness.body_bytes(objdump, program, isa, {body for body, _, _ in listed}, table)
+    return path_witness.fingerprint(qemu, isa, [], listed, code)
 
 
 def main(argv):
@@ -44,12 +44,12 @@ def main(argv):
         print(f"path_witness_carry: error: {program} lists no body")
         return 1
     table = functions(objdump, program, isa)
-    original = fingerprint(qemu, objdump, program, isa, listed)
+    original = fingerprint(qemu, objdump, program, isa, listed, table)
     failures = 0
     with tempfile.TemporaryDirectory() as work:
         copy = Path(work) / Path(program).name
         shutil.copyfile(program, copy)
-        if fingerprint(qemu, objdump, copy, isa, listed) != original:
+        if fingerprint(qemu, objdump, copy, isa, listed, table) != original:
             print(f"path_witness_carry: error: a copy of {program} has another fingerprint")
             failures += 1
         for body, _, _ in listed:
@@ -58,7 +58,7 @@ def main(argv):
             data = bytearray(Path(program).read_bytes())
             data[where] ^= 0xFF
             copy.write_bytes(data)
-            if fingerprint(qemu, objdump, copy, isa, listed) == original:
+            if fingerprint(qemu, objdump, copy, isa, listed, table) == original:
                 print(f"path_witness_carry: error: {body}: a byte changed in its body leaves the fingerprint as it "
                       "was: its paths would be carried to other code")
                 failures += 1

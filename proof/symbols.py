@@ -9,7 +9,8 @@ import os
 import re
 import subprocess
 
-# objdump -t of an ELF program: a function's address, size and name
+# objdump -t of an ELF program: a function's value, flags, section, size, and before its name PowerPC's
+# local entry point (0x60)
 SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+)\s+(?:0x[0-9a-f]+ )?(.+)$")
 # objdump -h of a PE program: <index> <name> <size> <address>; objdump -t: each symbol's section
 # (numbered from 1), its type (20: a function) and its offset in the section

@@ -75,7 +75,7 @@ class Key(NamedTuple):
     target: str
     flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
     compiler: str  # gcc-12, clang-15
-    level: str  # -O0 ... -Os
+    level: str  # -O0 ... -Og
     mends: str  # "on": the kernels as shipped, with their mends; "off": the bare formulas (SATWARDEN_BARE_FORMULAS)
 
 
