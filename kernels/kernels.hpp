@@ -5,23 +5,12 @@
 
 #include <cstdint>
 
+#include "value_barrier.hpp"
+
 // A kernel maps a sample value to a result byte; it is pure and never prints. The branch-free ones work
 // on the sample value widened to 32 bits and rely on C++20: `>>` of a negative value is arithmetic, and
 // a cast to a narrower integer keeps the low bits (the cuts to 16 and 8 bits are written as casts).
 using kernel = std::uint8_t (*)(std::int16_t n);
-
-// Every mask goes through value_barrier. clang++ on RISC-V sees through a mask to a select, which rv64gc,
-// with no conditional move, makes a branch; there an empty asm hides the mask's value from it. Elsewhere,
-// and in a build of the bare formulas (SATWARDEN_BARE_FORMULAS), it is the mask itself, at every level.
-#if defined(__riscv) && defined(__clang__) && !defined(SATWARDEN_BARE_FORMULAS)
-[[gnu::always_inline]] inline std::int32_t value_barrier(std::int32_t mask)
-{
-    asm("" : "+r"(mask));
-    return mask;
-}
-#else
-#define value_barrier(mask) (mask)
-#endif
 
 // The sample value that value_table holds at an index: every signed 16-bit value once, ascending.
 constexpr std::int16_t sample_value(std::int32_t index)

@@ -3,8 +3,8 @@
 machine code, every call or jump out of it, every jump or call through a register or table, and every
 word the disassembler cannot read (code outside the kernel is not scanned).
 
-    branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>]
-                   [--build <target> <flags> <compiler> <level> <mends>] [<kernel>...]
+    branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] [--kernels <kernel_set.txt>]
+                   [--build <target> <flags> <compiler> <level> <mends>] [<function>...]
 
 isa: a key of RULES. objdump: GNU objdump or llvm-objdump, or for wasm wabt's wasm-objdump.
 --sanitized: the build checks itself at run time (x86), so a conditional jump that leads to a
@@ -12,10 +12,12 @@ sanitizer's report (the report call lies on the path it skips, or where it lands
 --mattr: the extensions beyond the target's own that llvm-objdump must read (+zbb for
 -march=rv64gc_zbb: GNU objdump 2.40 reads each RISC-V function by the ISA that the last mapping symbol
 before it names, which in a static program is the C library's rv64gc).
---build: the build's key in kernels/findings.txt, whose rows for it are read now: the scan fails on a
+--kernels: what the build's kernel set lists (kernel_set.cmake): each kernel's name and function, and
+the set's folder, whose findings.txt the scan reads for --build.
+--build: the build's key in the set's findings.txt, whose rows for it are read now: the scan fails on a
 finding that they do not list, and on a listed one that is not there any more; without it, on any
 finding. Each finding is also printed as a row of that table, with "?" for its paths.
-kernel: by default every neg and sar kernel of proof/harness.hpp.
+function: a function to scan, by its own name; by default every kernel that --kernels lists.
 One line per finding, naming the kernel and the instruction, beginning "branch_scan: error:" unless the
 table lists it; one summary line per clean kernel.
 """
@@ -28,8 +30,8 @@ from collections import Counter
 import tables
 from symbols import functions, plain_name
 
-USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] "
-         "[--build <target> <flags> <compiler> <level> <mends>] [<kernel>...]")
+USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] [--kernels <kernel_set.txt>] "
+         "[--build <target> <flags> <compiler> <level> <mends>] [<function>...]")
 
 # What each rule finds, as the summary and finding lines name it.
 BRANCH = "conditional branch"
@@ -327,7 +329,7 @@ class Scan:
     """expect: the findings known in this build, "<kernel>:<instruction>" each, as `listed_in` lists
     them; key: the build's key, for the rows it prints, or None for none."""
 
-    def __init__(self, isa, sanitized, expect, key=None, listed_in="kernels/findings.txt"):
+    def __init__(self, isa, sanitized, expect, key=None, listed_in=tables.FINDINGS_NAME):
         self.rules = Rules(RULES[isa])
         self.sanitized = sanitized
         self.known = Counter(expect)
@@ -430,9 +432,10 @@ class Scan:
                   + "".join(" " + m for m in listing))
 
     def program(self, functions, kernels):
+        """Scans each kernel, {name: function}, in the program's functions."""
         outlined = {plain_name(f.name): f for f in functions if OUTLINED.fullmatch(plain_name(f.name))}
-        for kernel in kernels:
-            mine = [f for f in functions if plain_name(f.name) == kernel]
+        for kernel, symbol in kernels.items():
+            mine = [f for f in functions if plain_name(f.name) == symbol]
             if not mine:
                 print(f"branch_scan: error: {kernel}: no machine code in the program")
                 self.failures += 1
@@ -456,20 +459,22 @@ def main(argv):
         return 2
     objdump, program, isa = argv[1:4]
     args = argv[4:]
-    sanitized, mattr, key, expect = False, [], None, []
-    while args[:1] in (["--sanitized"], ["--mattr"], ["--build"]):
+    sanitized, mattr, key, expect, kernel_set = False, [], None, [], tables.KernelSet(tables.CHECKER_SET, {})
+    while args[:1] in (["--sanitized"], ["--mattr"], ["--kernels"], ["--build"]):
         if args[0] == "--sanitized":
             sanitized, args = True, args[1:]
         elif args[0] == "--mattr":
             mattr, args = [f"--mattr={args[1]}"], args[2:]
+        elif args[0] == "--kernels":
+            kernel_set, args = tables.kernel_set(args[1]), args[2:]
         else:
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
-            expect, _ = tables.expected(key)
+            expect, _ = tables.expected(key, kernel_set)
             args = args[1 + len(key):]
     if isa not in RULES:
         print(f"branch_scan: error: no rules for ISA {isa}")
         return 2
-    kernels = args or tables.kernels()
+    kernels = {function: function for function in args} or kernel_set.kernels
     scan = Scan(isa, sanitized, expect, key)
     lines = []
     for command in listings(objdump, program, isa, kernels, mattr):
@@ -483,13 +488,14 @@ def main(argv):
 
 
 def listings(objdump, program, isa, kernels, options=()):
-    """The commands that list the kernels' code: each kernel's bytes alone, which is far quicker than a
+    """The commands that list the code of the kernels, {name: function}: each kernel's bytes alone, which is far quicker than a
     whole static program, as the symbol table bounds them; the whole program where it does not."""
     if isa == "wasm":
         return [[objdump, "-d", program]]
     disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn", *options]
     table = functions(objdump, program, isa)
-    ranges = {r for name in table if name in kernels or OUTLINED.fullmatch(name) for r in table[name]}
+    symbols = set(kernels.values())
+    ranges = {r for name in table if name in symbols or OUTLINED.fullmatch(name) for r in table[name]}
     if not table or any(size == 0 for _, size in ranges):
         return [disassemble + [program]]
     return [disassemble + [f"--start-address={start:#x}", f"--stop-address={start + size:#x}", program]

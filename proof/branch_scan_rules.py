@@ -18,7 +18,7 @@ def check(isa, path, seen):
     expect = [w for line in lines if line.startswith("# expect:") for w in line[len("# expect:"):].split()]
     functions = branch_scan.parse(isa, lines)
     names = [branch_scan.plain_name(f.name) for f in functions]
-    kernels = list(dict.fromkeys(n for n in names if not branch_scan.OUTLINED.fullmatch(n)))
+    kernels = {n: n for n in names if not branch_scan.OUTLINED.fullmatch(n)}
     scan = branch_scan.Scan(isa, False, expect, listed_in="its expect lines")
     scan.program(functions, kernels)
     seen |= scan.forms_seen

@@ -1,21 +1,17 @@
-// What kernel_code and kernel_loops share, included first: the kernels they run, the fixture that stands
-// for a kernel that branches, what each body they call is, and how they tell path_witness.py which body
-// each call runs. program.hpp, included last, is the rest of both programs.
+// What kernel_code and kernel_loops share, included first: the kernel set they run (set.hpp), the
+// fixture that stands for a kernel that branches, what each body they call is, and how they tell
+// path_witness.py which body each call runs. program.hpp, included last, is the rest of both programs.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
-#include "kernels.hpp"
-
-// Every pass whose neg and sar kernels the test programs run, scan and watch, by the name that its
-// definition and its kernels share (<pass>_pass, <pass>_neg...). tables.py reads this line for the
-// kernels' names, so a pass added here is tested everywhere.
-#define SATWARDEN_PASSES(pass) pass(less0) pass(great255) pass(saturation)
+#include "set.hpp"
 
 // A kernel with an if, which both witnesses must see branch, at every level: no compiler may move the
-// division, which may trap, ahead of the test. It runs over the sample values -256 to 255, 0 among them,
-// against less0's reference, which it does not match.
+// division, which may trap, ahead of the test. It runs over the argument values -256 to 255, 0 among
+// them, against a clamp at 0, which it does not match. It is a pass of its own, branching, whose one
+// variant is the fixture.
 std::uint8_t branching_fixture(std::int16_t n)
 {
     if (n == 0) {
@@ -23,29 +19,43 @@ std::uint8_t branching_fixture(std::int16_t n)
     }
     return static_cast<std::uint8_t>(255 / n);
 }
-inline constexpr pass_def fixture_pass = [] {
-    pass_def pass = less0_pass;
-    pass.first = less0_pass.end - 512;
-    return pass;
-}();
+std::uint8_t branching_reference(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(n < 0 ? 0 : n);
+}
+inline constexpr satwarden_set::pass<decltype(&branching_reference)> branching_pass{
+    "branching", -256, 256, branching_reference, "branching_reference"};
 
 namespace {
 
-// A body that a program calls, named as its symbol is, with its pass and the pass's reference. It is
-// read from where the compiler cannot see what it holds, so that no body may be dropped, inlined or
-// merged, and each call runs the very body that the scan reads; how it is called is the program's own.
-template <class Code> struct body {
-    const char* name;
-    const pass_def& pass;
-    Code volatile code;
-    kernel ref;
+// The argument and result types of a kernel.
+template <auto k> using argument_of = typename satwarden_set::kernel_type<decltype(k)>::argument;
+template <auto k> using result_of = typename satwarden_set::kernel_type<decltype(k)>::result;
+
+// A body that a program calls: the function that each call enters (a kernel, or the loop it is inlined
+// into), named as its symbol is, with the kernel's name and label and its pass. The function is read
+// from where the compiler cannot see what it holds, so that no body may be dropped, inlined or merged,
+// and each call runs the very body that the scan reads; how it is called is the program's own.
+template <class Function, class Kernel> struct body {
+    const char* kernel; // <pass>_<label>
+    const char* label;
+    const char* symbol;
+    const satwarden_set::pass<Kernel>& pass;
+    Function volatile function;
 };
 
-// Tells path_witness.py that the calls that follow run this body at every sample value of the pass, in
-// ascending order: "<program>: <body> <first value> <last value>".
-void list_body(const char* program, const char* name, const pass_def& pass)
+// Each body of a program is body_<pass>_<label>, and the fixture's body_branching_fixture: these
+// expand the set into one statement per body, the fixture last.
+#define SATWARDEN_EACH_BODY(statement)                                                                       \
+    SATWARDEN_KERNEL_SET(SATWARDEN_NONE, statement)                                                          \
+    statement(branching, fixture, branching_fixture)
+
+// Tells path_witness.py that the calls that follow run this body at every argument value of its pass,
+// in ascending order: "<program>: <symbol> <first value> <last value> <kernel> <code>", where the code is
+// body (the kernel out of line) or inlined (in a loop).
+template <class B> void list_body(const char* program, const char* code, const B& b)
 {
-    std::printf("%s: %s %d %d\n", program, name, sample_value(pass.first), sample_value(pass.end - 1));
+    std::printf("%s: %s %d %d %s %s\n", program, b.symbol, b.pass.first, b.pass.end - 1, b.kernel, code);
 }
 
 // Where the path witness stops watching.

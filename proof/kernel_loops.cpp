@@ -1,27 +1,25 @@
-// The branch-free kernels as a codec uses them: inlined into a loop that saturates a row of samples into
-// a row of result bytes, compiled with this build's flags, where the compiler may vectorise them or turn
-// them into branches. Each loop (<kernel>_block) runs on a row filled with one sample value, for every
-// value of its pass, and must give its reference's byte for every sample. Exits 1 after the first
-// disagreement, with one line naming the loop, the sample value and both result bytes.
+// The set's branch-free kernels as a codec uses them: each inlined into a loop that maps a row of
+// arguments to a row of results, compiled with this build's flags, where the compiler may vectorise it
+// or turn it into branches. Each loop (<kernel>_block) runs on a row filled with one argument value, for
+// every value of its pass, and must give its reference's result for every one. Exits 1 after any
+// disagreement, each one line naming the pass, the variant's label, the argument value and both results.
 //
 //   kernel_loops [--fixture]   with the fixture's loop, which is no clamp, checked last: the run must fail
-//   kernel_loops --paths       every loop, the fixture's too, at every sample value of its pass, for
+//   kernel_loops --paths       every loop, the fixture's too, at every argument value of its pass, for
 //                              path_witness.py, which watches the code that each call runs
 #include <cstddef>
 
-// The kernels' own sources, so that the compiler sees each kernel where it inlines it, as in a codec
-// whose kernels are in its headers or joined at link time.
-#include "great255.cpp"
+// The set's own sources (kernel_set_sources.hpp, which the build writes), so that the compiler sees
+// each kernel where it inlines it, as in a codec whose kernels are in its headers or joined at link time.
 #include "harness.hpp"
-#include "less0.cpp"
-#include "saturation.cpp"
+#include "kernel_set_sources.hpp"
 
 namespace {
 
-// The row of samples that each call saturates: long enough that the widest vector body the build's
-// flags allow runs (an AVX-512 one of 64 lanes, unrolled four times, takes 256 samples at a time), and
-// as many again less one, so that each narrower loop for the rest runs too (511 = 256 + 128 + ... + 1).
-// Without vectors (or at -O0, where nothing is vectorised) 15: a body unrolled eight times, then the rest.
+// The row of arguments that each call maps: long enough that the widest vector body the build's flags
+// allow runs (an AVX-512 one of 64 lanes, unrolled four times, takes 256 at a time), and as many again
+// less one, so that each narrower loop for the rest runs too (511 = 256 + 128 + ... + 1). Without
+// vectors (or at -O0, where nothing is vectorised) 15: a body unrolled eight times, then the rest.
 #if defined(__OPTIMIZE__) && defined(__AVX512BW__)
 constexpr std::size_t row_length = 511;
 #elif defined(__OPTIMIZE__) && defined(__AVX2__)
@@ -34,7 +32,7 @@ constexpr std::size_t row_length = 127;
 constexpr std::size_t row_length = 15;
 #endif
 
-template <kernel k> void saturate(const std::int16_t* in, std::uint8_t* out, std::size_t n)
+template <auto k> void map_row(const argument_of<k>* in, result_of<k>* out, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = k(in[i]);
@@ -44,45 +42,39 @@ template <kernel k> void saturate(const std::int16_t* in, std::uint8_t* out, std
 } // namespace
 
 // The loops, out of line and by their kernels' names, for the witness to find them.
-#define SATWARDEN_LOOPS(p)                                                                                   \
-    void p##_neg_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)                             \
+#define SATWARDEN_LOOP(p, label, fn)                                                                         \
+    void p##_##label##_block(const argument_of<&fn>* in, result_of<&fn>* out, std::size_t n)                 \
     {                                                                                                        \
-        saturate<p##_neg>(in, out, n);                                                                       \
-    }                                                                                                        \
-    void p##_sar_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)                             \
-    {                                                                                                        \
-        saturate<p##_sar>(in, out, n);                                                                       \
+        map_row<&fn>(in, out, n);                                                                            \
     }
-SATWARDEN_PASSES(SATWARDEN_LOOPS)
-void branching_fixture_block(const std::int16_t* in, std::uint8_t* out, std::size_t n)
-{
-    saturate<branching_fixture>(in, out, n);
-}
+SATWARDEN_EACH_BODY(SATWARDEN_LOOP)
 
 namespace {
 
 constexpr const char* program = "kernel_loops";
+constexpr const char* code = "inlined";
 
-using row_loop = void (*)(const std::int16_t* in, std::uint8_t* out, std::size_t n);
+template <auto k> using row_loop = void (*)(const argument_of<k>* in, result_of<k>* out, std::size_t n);
 
-#define SATWARDEN_LOOP_ROWS(p)                                                                               \
-    {#p "_neg_block", p##_pass, p##_neg_block, p##_ref}, {#p "_sar_block", p##_pass, p##_sar_block, p##_ref},
-body<row_loop> bodies[] = {
-    SATWARDEN_PASSES(SATWARDEN_LOOP_ROWS) // every neg and sar kernel's loop, then the fixture's
-    {"branching_fixture_block", fixture_pass, branching_fixture_block, fixture_pass.ref},
-};
+// Each body is the loop that a kernel is inlined into.
+#define SATWARDEN_LOOP_BODY(p, label, fn)                                                                    \
+    body<row_loop<&fn>, decltype(&fn)> body_##p##_##label{#p "_" #label, #label, #p "_" #label "_block",     \
+                                                          satwarden_set::pass_##p, p##_##label##_block};
+SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_LOOP_BODY)
+body<row_loop<&branching_fixture>, decltype(&branching_fixture)> body_branching_fixture{
+    "branching_fixture", "fixture", "branching_fixture_block", branching_pass, branching_fixture_block};
 
-// A call is the loop over a row filled with one sample value: a result byte for each sample. The row's
-// length is read from where the compiler cannot see it, so that the loop is compiled for any length.
+// A call is the loop over a row filled with one argument value: a result for each. The row's length is
+// read from where the compiler cannot see it, so that the loop is compiled for any length.
 constexpr std::size_t results_per_call = row_length;
 volatile std::size_t length = row_length;
-std::int16_t row[row_length];
-[[gnu::always_inline]] inline void call_one(const body<row_loop>& b, std::int16_t n, std::uint8_t* out)
+template <class A> A row[row_length];
+template <class B, class A, class R> [[gnu::always_inline]] inline void call_one(const B& b, A n, R* out)
 {
-    for (auto& sample : row) {
-        sample = n;
+    for (auto& argument : row<A>) {
+        argument = n;
     }
-    b.code(row, out, length);
+    b.function(row<A>, out, length);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Watches the code that each body runs at each sample value, and counts its paths: under qemu-user, or
+"""Watches the code that each body runs at each argument value, and counts its paths: under qemu-user, or
 for WebAssembly under wabt's interpreter.
 
     path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>]
-                    [--listing <command>... --] [--build <target> <flags> <compiler> <level> <mends>]
+                    [--listing <command>... --] [--kernels <kernel_set.txt>]
+                    [--build <target> <flags> <compiler> <level> <mends>]
                     [--carry <directory>] [--branching <body>] [<body>...]
 
-The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>"
-and then calls that body at every sample value from first to last, in order, from its function
+The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <body> <first> <last>
+<kernel> <code>" (its function, the argument values of its calls, the kernel's name in the set and
+whether the kernel is the body or inlined into it) and then calls that body at every argument value
+from first to last, in order, from its function
 call_every_value, and calls paths_done at the end. A call's path is everything that runs from its
 body's entry on, wherever that code lies, up to where the next call begins (qemu) or the body returns
 (wasm-interp); the i-th call of a body is at its i-th value. A body that runs straight through runs one path for every value.
@@ -28,10 +31,11 @@ for its listing (Node.js). --trace prints every instruction that the interpreter
 depth; a call is one that call_every_value makes through a pointer, and its path the instructions it
 runs at every depth below call_every_value's. The calls come in the order of the listing.
 
-A body's paths are written as each path's sample values, one path after another in the order of their
+A body's paths are written as each path's argument values, one path after another in the order of their
 lowest value, a path of several runs of values joining them with "+": "-32768..0,1..255" is two paths.
 Every body named (by default, every body the program lists) must run one path, unless the rows of
-kernels/findings.txt for the build's key (--build, read now) give its paths; they must then be exactly
+the kernel set's findings.txt (--kernels, the listing of the build's set, names its folder) for the
+build's key (--build, read now) give its paths; they must then be exactly
 those. A body named by --branching (a fixture with an if) must run more paths than one, whichever they
 are. One line per body, "path_witness: <body>: <n> path(s): <paths>", beginning "path_witness: error:"
 where that fails; with --build, each body's paths also as a row of that table, with "?" for the
@@ -51,14 +55,16 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+from typing import NamedTuple
 
 import tables
 from branch_scan import WASM_HEADER, WASM_LINE
 from symbols import functions, plain_name
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>] [--listing <command>... --]"
-         " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>] [--branching <body>] [<body>...]")
-LISTED = re.compile(r"^\w+: (\w+) (-?\d+) (-?\d+)$")
+         " [--kernels <kernel_set.txt>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>] [--branching <body>] [<body>...]")
+# "<program>: <body> <first> <last> <kernel> <code>" (harness.hpp's list_body)
+LISTED = re.compile(r"^\w+: (\S+) (-?\d+) (-?\d+) (\S+) (body|inlined)$")
 # Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>. The
 # program's first thread, which calls the bodies, is cpu 0; wine's own threads log as 1, 2...
 LOGGED_PC = re.compile(rb"^Trace 0: \S+ \[[0-9a-f]+/([0-9a-f]+)/", re.M)
@@ -101,9 +107,17 @@ def paths(calls, first):
     return ",".join(runs(v) for v in sorted(by_path.values()))
 
 
+class Listed(NamedTuple):
+    body: str  # the function that each call enters, by its symbol's name
+    first: str  # the argument values of its calls, from first to last
+    last: str
+    kernel: str  # the kernel, as the set's findings.txt names it
+    code: str  # body (the kernel out of line) or inlined (in a loop)
+
+
 def listed_bodies(stdout):
-    """The bodies a program lists, as (body, first, last); a Windows program's lines end in CR LF."""
-    return [m.groups() for m in map(LISTED.match, stdout.replace("\r", "").splitlines()) if m]
+    """The bodies a program lists; a Windows program's lines end in CR LF."""
+    return [Listed(*m.groups()) for m in map(LISTED.match, stdout.replace("\r", "").splitlines()) if m]
 
 
 def logged_pcs(log):
@@ -175,7 +189,7 @@ def watch_qemu(qemu, program, table, wine):
         listed = listed_bodies(stdout)
         if status != 0 or not listed:
             return {}, [], [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}"], False
-        names = {body for body, _, _ in listed}
+        names = {body for body, *_ in listed}
         entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
         with open(log.name, "rb") as f:
             calls, ended = calls_of(logged_pcs(f), entries, done[0][0])
@@ -222,7 +236,7 @@ def watch_wasm(interp, objdump, program, listing):
     if not ended:
         problems.append(f"path_witness: error: {program}: paths_done was not called under {interp}, so the last "
                         "call's end is not known")
-    for body, first, last in listed:
+    for body, first, last, *_ in listed:
         calls[body], seen = seen[:int(last) - int(first) + 1], seen[int(last) - int(first) + 1:]
         if len({path.split(None, 1)[0] for path in calls[body]}) > 1:
             problems.append(f"path_witness: error: {body}: its calls do not all enter the same code")
@@ -268,57 +282,58 @@ def fingerprint(tracer, isa, wine, listed, code):
     values and bytes."""
     h = hashlib.sha256(Path(__file__).read_bytes())
     h.update(f"{os.path.basename(tracer)} {isa} {bool(wine)}".encode())
-    for body, first, last in listed:
-        h.update(f"\n{body} {first} {last} {code.get(body)}".encode())
+    for row in listed:
+        h.update(f"\n{' '.join(row)} {code.get(row.body)}".encode())
     return h.hexdigest()
 
 
 def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, origin=None):
     """The paths of each body that the program lists, as {body: paths}, the problems that stop the watch
-    or make its count wrong, and where the paths were carried from (None: watched now)."""
+    or make its count wrong, where the paths were carried from (None: watched now), and the listing."""
     stored = None
     table = {} if isa == "wasm" else functions(objdump, program, isa)  # read once, for all that follows
     if carry:
         listed = listing(tracer, program, isa, wine, listing_command)
-        code = body_bytes(objdump, program, isa, {body for body, _, _ in listed}, table)
+        code = body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
         stored = Path(carry) / (fingerprint(tracer, isa, wine, listed, code) + ".json")
-        if listed and all(code.get(body) for body, _, _ in listed) and stored.exists():
+        if listed and all(code.get(body) for body, *_ in listed) and stored.exists():
             earlier = json.loads(stored.read_text())
-            return earlier["paths"], [], earlier["from"]
+            return earlier["paths"], [], earlier["from"], listed
     if isa == "wasm":
         calls, listed, problems, alone = watch_wasm(tracer, objdump, program, listing_command)
     else:
         calls, listed, problems, alone = watch_qemu(tracer, program, table, wine)
-    if listed and not any(calls.get(body) for body, _, _ in listed):
+    if listed and not any(calls.get(body) for body, *_ in listed):
         problems.append(f"path_witness: error: {program}: no call of any body watched: it ran outside {tracer}, or "
                         "not at the addresses of its symbol table (wine starts a Windows program anew, outside "
                         "qemu, where it cannot map it at its base)")
     found = {}
-    for body, first, last in listed:
+    for body, first, last, *_ in listed:
         first, last = int(first), int(last)
         seen = calls.get(body, [])
         if len(seen) != last - first + 1:
             problems.append(f"path_witness: error: {body}: {len(seen)} calls seen, for {last - first + 1} "
-                            "sample values")
+                            "argument values")
         found[body] = paths(seen, first) if seen else ""
     if stored and alone and not problems:
         stored.parent.mkdir(parents=True, exist_ok=True)
         partial = stored.with_suffix(f".{os.getpid()}")
         partial.write_text(json.dumps({"from": origin or program, "paths": found}))
         partial.replace(stored)
-    return found, problems, None
+    return found, problems, None, listed
 
 
 def verdict(found, listed, branching):
-    """What a body's paths say, against what kernels/findings.txt lists for it: (failed, what to add)."""
+    """What a body's paths say, against what the set's findings.txt lists for it: (failed, what to add)."""
+    table = tables.FINDINGS_NAME
     if branching:
         return found.count(",") == 0, "" if "," in found else ", where an if must make more paths than one"
     if listed == found:
-        return False, " (listed in kernels/findings.txt)" if listed else ""
+        return False, f" (listed in {table})" if listed else ""
     if listed:
-        return True, f", where kernels/findings.txt lists {listed}"
+        return True, f", where {table} lists {listed}"
     if "," in found:
-        return True, (", where kernels/findings.txt lists one: if the scan finds no branch here either, its rules"
+        return True, (f", where {table} lists one: if the scan finds no branch here either, its rules"
                       " miss a form")
     return False, ""
 
@@ -330,10 +345,13 @@ def main(argv):
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
     key, expect, branching, wine, listing, carry = None, {}, set(), [], [], None
-    while args[:1] in (["--build"], ["--branching"], ["--wine"], ["--listing"], ["--carry"]):
-        if args[0] == "--build":
+    kernel_set = tables.KernelSet(tables.CHECKER_SET, {})
+    while args[:1] in (["--kernels"], ["--build"], ["--branching"], ["--wine"], ["--listing"], ["--carry"]):
+        if args[0] == "--kernels":
+            kernel_set, args = tables.kernel_set(args[1]), args[2:]
+        elif args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
-            _, expect = tables.expected(key)
+            _, expect = tables.expected(key, kernel_set)
             args = args[1 + len(key):]
         elif args[0] == "--carry":
             carry, args = args[1], args[2:]
@@ -345,7 +363,8 @@ def main(argv):
         else:
             branching.add(args[1])
             args = args[2:]
-    found, problems, carried = watch(tracer, objdump, program, isa, wine, listing, carry, key and " ".join(key))
+    found, problems, carried, listed = watch(tracer, objdump, program, isa, wine, listing, carry, key and " ".join(key))
+    kernel_of = {row.body: (row.code, row.kernel) for row in listed}
     for line in problems:
         print(line)
     if carried:
@@ -359,14 +378,13 @@ def main(argv):
             failures += 1
             continue
         count = found[body].count(",") + 1
-        failed, said = verdict(found[body], expect.get(body), body in branching)
+        failed, said = verdict(found[body], expect.get(kernel_of[body]), body in branching)
         error = "error: " if failed else ""
         print(f"path_witness: {error}{body}: {count} path{'' if count == 1 else 's'}: "
               f"{found[body].replace(',', ', ')}{said}")
         failures += failed
         if key and body not in branching:
-            code = "inlined" if body.endswith("_block") else "body"
-            tables.print_row("path_witness", key, code, body.removesuffix("_block"), tables.UNKNOWN, found[body])
+            tables.print_row("path_witness", key, *kernel_of[body], tables.UNKNOWN, found[body])
     return 1 if failures else 0
 
 

@@ -33,7 +33,7 @@ def file_offset(program, address):
 
 def fingerprint(qemu, objdump, program, isa, listed, table):
     """The witness's fingerprint of the program's listed bodies; table: its functions, which a copy shares."""
-    code = path_witness.body_bytes(objdump, program, isa, {body for body, _, _ in listed}, table)
+    code = path_witness.body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
     return path_witness.fingerprint(qemu, isa, [], listed, code)
 
 
@@ -52,7 +52,7 @@ def main(argv):
         if fingerprint(qemu, objdump, copy, isa, listed, table) != original:
             print(f"path_witness_carry: error: a copy of {program} has another fingerprint")
             failures += 1
-        for body, _, _ in listed:
+        for body, *_ in listed:
             start, size = table[body][0]
             where = file_offset(program, start + size // 2)
             data = bytearray(Path(program).read_bytes())

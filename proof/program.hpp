@@ -1,65 +1,85 @@
 // The rest of kernel_code and kernel_loops, one program in two shapes, included last: each defines
 // before it, in an unnamed namespace,
 //   program              its name, which begins each line it prints
-//   bodies               every body it calls (harness.hpp's body), the fixture last
-//   results_per_call     how many result bytes a call gives
-//   call_one(b, n, out)  calls body b at sample value n, inlined into the caller at every level, and
-//                        writes the result bytes to out
+//   code                 what a body is, as kernels/findings.txt names it: body, or inlined
+//   body_<kernel>        each body it calls (harness.hpp's body, SATWARDEN_EACH_BODY), the fixture's last
+//   results_per_call     how many results a call gives
+//   call_one(b, n, out)  calls body b at argument value n, inlined into the caller at every level, and
+//                        writes the results to out
 #pragma once
 
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-std::uint8_t results[results_per_call];
-constexpr std::size_t kernels_only = std::size(bodies) - 1;
+template <class Result> Result results[results_per_call];
 
-// Whether every body gives its reference's result byte at every sample value of its pass, the fixture
-// too, last, if asked (it must not); prints the first disagreement, or that there is none.
-bool check_every_value(bool with_fixture)
+// Whether a body gives its reference's result at every argument value of its pass: prints one line
+// for each value at which it does not, as the checker's report does, with the pass's name and the
+// variant's label, its reference's result and then the body's.
+template <class B> bool check_every_value(const B& b)
 {
-    for (std::size_t k = 0; k < (with_fixture ? std::size(bodies) : kernels_only); ++k) {
-        const auto& b = bodies[k];
-        for (std::int32_t i = b.pass.first; i < b.pass.end; ++i) {
-            const std::int16_t n = sample_value(i);
-            const std::uint8_t ref = b.ref(n);
-            call_one(b, n, results);
-            for (const std::uint8_t got : results) {
-                if (got != ref) {
-                    std::printf("%s: error: %s at %d gives %d, %s_ref gives %d\n", program, b.name, n, got,
-                                b.pass.name, ref);
-                    return false;
-                }
+    using argument = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::argument;
+    using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
+    bool same = true;
+    for (std::int32_t v = b.pass.first; v < b.pass.end; ++v) {
+        const auto n = static_cast<argument>(v);
+        const result ref = b.pass.reference(n);
+        call_one(b, n, results<result>);
+        for (const result got : results<result>) {
+            if (got != ref) {
+                std::printf("%s: error: %s %s: [%lld] %lld!=%lld\n", program, b.pass.name, b.label,
+                            static_cast<long long>(n), static_cast<long long>(ref),
+                            static_cast<long long>(got));
+                same = false;
+                break;
             }
         }
     }
-    std::printf("%s: every body gives its reference's result bytes at every sample value\n", program);
-    return true;
+    return same;
 }
 
-// Lists each body (when asked), from where the witness does not watch, then calls it at every sample
+// Whether every body gives its reference's results at every argument value of its pass; the fixture
+// too, last, if asked (it must not).
+bool check_every_body(bool with_fixture)
+{
+    bool same = true;
+#define SATWARDEN_CHECK(p, label, fn) same = check_every_value(body_##p##_##label) && same;
+    SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_CHECK)
+    if (same) {
+        std::printf("%s: every body gives its reference's results at every argument value\n", program);
+    }
+    return (with_fixture ? check_every_value(body_branching_fixture) : true) && same;
+}
+
+// Calls a body at every argument value of its pass, from the caller, into which it is inlined.
+template <class B> [[gnu::always_inline]] inline void call_at_every_value(const B& b)
+{
+    using argument = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::argument;
+    using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
+    for (std::int32_t v = b.pass.first; v < b.pass.end; ++v) {
+        call_one(b, static_cast<argument>(v), results<result>);
+    }
+}
+
+// Lists each body (when asked), from where the witness does not watch, then calls it at every argument
 // value of its pass, then calls_done. The witness watches from a body's entry until control is back in
 // this function, which calls nothing else in between (call_one is inlined into it), so that everything
 // else that runs is the body's.
 [[gnu::noinline]] void call_every_value(bool list)
 {
-    for (const auto& b : bodies) {
-        if (list) {
-            list_body(program, b.name, b.pass);
-        }
+#define SATWARDEN_LIST(p, label, fn) list_body(program, code, body_##p##_##label);
+    if (list) {
+        SATWARDEN_EACH_BODY(SATWARDEN_LIST)
     }
-    for (const auto& b : bodies) {
-        for (std::int32_t i = b.pass.first; i < b.pass.end; ++i) {
-            call_one(b, sample_value(i), results);
-        }
-    }
+#define SATWARDEN_CALLS(p, label, fn) call_at_every_value(body_##p##_##label);
+    SATWARDEN_EACH_BODY(SATWARDEN_CALLS)
     calls_done();
 }
 
 } // namespace
 
-//   <program> [--fixture]   the check, of the fixture too, last: exits 1 after the first disagreement
+//   <program> [--fixture]   the check, of the fixture too, last: exits 1 after any disagreement
 //   <program> --paths       the listing and the calls, for path_witness.py
 int main(int argc, char** argv)
 {
@@ -70,7 +90,7 @@ int main(int argc, char** argv)
         call_every_value(true);
         return 0;
     }
-    return check_every_value(argc > 1 && std::strcmp(argv[1], "--fixture") == 0) ? 0 : 1;
+    return check_every_body(argc > 1 && std::strcmp(argv[1], "--fixture") == 0) ? 0 : 1;
 }
 
 #ifdef __wasm__

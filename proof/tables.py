@@ -1,23 +1,26 @@
 #!/usr/bin/env python3
 """The tables that the proof around the program reads, checked, and what one build expects of them.
 
-proof/targets.txt names every target, compiler and level; kernels/findings.txt lists, one row per
-finding, what the two witnesses of branch-freeness find in the neg and sar kernels of a build: the
-branch scan an instruction, the path witness the paths that the kernel runs over its pass's sample
-values. The kernels are those of the passes that proof/harness.hpp lists. kernels/failures.txt lists
-the builds whose compiler itself fails, with what it says. A build is known by its key: its target,
+proof/targets.txt names every target, compiler and level. A kernel set is a folder (kernels/, the
+checker's, by default) with kernel_set.hpp, which lists its passes and their kernels, and its own
+tables, each optional: findings.txt lists, one row per finding, what the two witnesses of
+branch-freeness find in its kernels in a build, the branch scan an instruction, the path witness the
+paths that the kernel runs over its pass's argument values; failures.txt lists the builds whose
+compiler itself fails, with what it says. A build writes what its set lists to kernel_set.txt
+(kernel_set.cmake), which names the folder and each kernel. A build is known by its key: its target,
 the machine flags it adds to its target's own, its compiler and version, its level, and whether its
 kernels are built as shipped, with their mends ("on"), or are the bare formulas ("off").
 
-    tables.py target <triple>   the target of that triple and the ISA its scan reads: "<name> <isa>"
-    tables.py targets           every target: "<name> <triple> <isa> <emulator>", one a line
-    tables.py check             every row of kernels/findings.txt and kernels/failures.txt, against the
-                                targets and the kernels
+    tables.py target <triple>        the target of that triple and the ISA its scan reads: "<name> <isa>"
+    tables.py targets                every target: "<name> <triple> <isa> <emulator>", one a line
+    tables.py check [kernel_set.txt] every row of the set's findings.txt and failures.txt, against the
+                                     targets and the set's kernels (without a listing, the checker's
+                                     tables, against the targets alone)
 
 Every reader of a table checks it first: a row that names something the other tables do not stops it,
 with one line naming the row and what is wrong.
 
-The scan and the witness print each finding as a row, "findings row: <the eight fields>", with "?" in
+The scan and the witness print each finding as a row, "findings row: <the nine fields>", with "?" in
 the field that the other one knows (the scan does not know the paths, the witness the instruction);
 merge() joins them into the rows of the table.
 """
@@ -29,10 +32,10 @@ from typing import NamedTuple
 
 HERE = Path(__file__).resolve().parent
 TARGETS = HERE / "targets.txt"
-# The tables of the kernels that the proof reads: the checker's own
-FINDINGS = HERE.parent / "kernels" / "findings.txt"
-FAILURES = HERE.parent / "kernels" / "failures.txt"
-HARNESS = HERE / "harness.hpp"
+# The checker's own kernel set, and the names of a set's tables in its folder
+CHECKER_SET = HERE.parent / "kernels"
+FINDINGS_NAME, FAILURES_NAME = "findings.txt", "failures.txt"
+FINDINGS, FAILURES = CHECKER_SET / FINDINGS_NAME, CHECKER_SET / FAILURES_NAME
 ROW_TAG = "findings row:"
 UNKNOWN = "?"  # a field of a printed row that the other witness knows
 
@@ -94,11 +97,6 @@ class Finding(NamedTuple):
     def key(self):
         return Key(*self[:len(Key._fields)])
 
-    @property
-    def body(self):
-        """The name under which the path witness knows the code."""
-        return self.kernel if self.code == "body" else self.kernel + "_block"
-
     def line(self):
         """The row as kernels/findings.txt aligns it."""
         return "{:<10} {:<6} {:<9} {:<6} {:<8} {:<8} {:<15} {:<12} {}".format(*self)
@@ -124,11 +122,33 @@ def matrix(path=TARGETS):
     return m
 
 
-def kernels(path=HARNESS):
-    """The neg and sar kernels of every pass that harness.hpp's SATWARDEN_PASSES lists."""
-    listed = re.search(r"^#define SATWARDEN_PASSES\(\w+\)(.*)$", Path(path).read_text(), re.M)
-    passes = re.findall(r"\w+\((\w+)\)", listed.group(1)) if listed else []
-    return [f"{p}_{variant}" for p in passes for variant in ("neg", "sar")]
+@dataclass
+class KernelSet:
+    """What a build's kernel_set.txt lists: the set's folder, and each kernel's function by its name."""
+    folder: Path
+    kernels: dict  # {<pass>_<label>: the function, as its symbol names it}
+
+    @property
+    def findings(self):
+        return self.folder / FINDINGS_NAME
+
+    @property
+    def failures(self):
+        return self.folder / FAILURES_NAME
+
+
+def kernel_set(listing):
+    """What a build's kernel_set.txt lists: "folder <path>", "pass <name> <reference>" and "kernel
+    <pass>_<label> <pass> <label> <function>" lines."""
+    folder, kernels = CHECKER_SET, {}
+    for line in Path(listing).read_text().splitlines():
+        word, _, rest = line.partition(" ")
+        if word == "folder":
+            folder = Path(rest)
+        elif word == "kernel":
+            name, _, _, function = rest.split()
+            kernels[name] = function
+    return KernelSet(folder, kernels)
 
 
 def key_problem(k, m):
@@ -155,8 +175,8 @@ def problem(f, m, known):
         return wrong
     if f.code not in ("body", "inlined"):
         return f"the code is body or inlined, not {f.code}"
-    if f.kernel not in known:
-        return f"no kernel {f.kernel} in {HARNESS.name} (one of: {' '.join(known)})"
+    if known is not None and f.kernel not in known:
+        return f"no kernel {f.kernel} in the kernel set (one of: {' '.join(known)})"
     # A body that runs several paths where its scan finds nothing is a hole in the scan's rules, never a
     # row; the scan does not read inlined code, whose row is only its paths.
     if (f.code == "body") == (f.instruction == "-"):
@@ -166,18 +186,19 @@ def problem(f, m, known):
     return None
 
 
-def findings(path=FINDINGS):
-    """The rows of kernels/findings.txt; a row that breaks its rules stops every reader of the table."""
-    m, known = matrix(), kernels()
+def findings(path=FINDINGS, known=None):
+    """The rows of a set's findings.txt (none where it has none), checked against the kernels known, if
+    given; a row that breaks its rules stops every reader of the table."""
+    m = matrix()
     found = []
-    for number, fields in rows(path):
+    for number, fields in rows(path) if Path(path).exists() else ():
         where = f"tables: error: {path}:{number}: {' '.join(fields)}"
         if len(fields) != len(Finding._fields):
             sys.exit(f"{where}: a row has {len(Finding._fields)} fields")
         f = Finding(*fields)
         wrong = problem(f, m, known)
-        if wrong is None and any(g.key == f.key and g.body == f.body and g.paths != f.paths for g in found):
-            wrong = "the rows of one body name the same paths"
+        if wrong is None and any(g.key == f.key and g[5:7] == f[5:7] and g.paths != f.paths for g in found):
+            wrong = "the rows of one kernel's code name the same paths"
         if wrong:
             sys.exit(f"{where}: {wrong}")
         found.append(f)
@@ -185,10 +206,10 @@ def findings(path=FINDINGS):
 
 
 def failures(path=FAILURES):
-    """The builds of kernels/failures.txt whose compiler fails, each with the words it fails with:
+    """The builds of a set's failures.txt whose compiler fails, each with the words it fails with:
     {key: words}; a row that names what the other tables do not stops every reader."""
     m, failing = matrix(), {}
-    for number, fields in rows(path):
+    for number, fields in rows(path) if Path(path).exists() else ():
         where = f"tables: error: {path}:{number}: {' '.join(fields)}"
         key = Key(*fields[:len(Key._fields)]) if len(fields) > len(Key._fields) else None
         wrong = "a row is a key and what the compiler says" if key is None else key_problem(key, m)
@@ -198,12 +219,12 @@ def failures(path=FAILURES):
     return failing
 
 
-def expected(key):
-    """What a build expects: its scan's findings, as "<kernel>:<instruction>", and the paths of each
-    body that runs more paths than one."""
-    mine = [f for f in findings() if f.key == key]
+def expected(key, kernels):
+    """What a build of a kernel set expects: its scan's findings, as "<kernel>:<instruction>", and the
+    paths of each kernel's code that runs more paths than one, by (code, kernel)."""
+    mine = [f for f in findings(kernels.findings, kernels.kernels) if f.key == key]
     scan = [f"{f.kernel}:{f.instruction}" for f in mine if f.code == "body"]
-    paths = {f.body: f.paths for f in mine if "," in f.paths}
+    paths = {(f.code, f.kernel): f.paths for f in mine if "," in f.paths}
     return scan, paths
 
 
@@ -245,9 +266,10 @@ def main(argv):
     elif argv[1:] == ["targets"]:
         for t in m.targets:
             print(t.name, t.triple, t.isa, t.emulator)
-    elif argv[1:] == ["check"]:
-        print(f"tables: {len(findings())} rows of {FINDINGS.name} and {len(failures())} of {FAILURES.name}, each "
-              f"naming what {TARGETS.name} and {HARNESS.name} define")
+    elif argv[1:2] == ["check"] and len(argv) <= 3:
+        s = kernel_set(argv[2]) if len(argv) == 3 else KernelSet(CHECKER_SET, None)
+        print(f"tables: {len(findings(s.findings, s.kernels))} rows of {s.findings} and {len(failures(s.failures))} "
+              f"of {s.failures}, each naming what {TARGETS.name}{' and the set' if s.kernels else ''} define")
     else:
         print(__doc__, file=sys.stderr)
         return 2
