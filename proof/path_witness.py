@@ -12,12 +12,13 @@ The program (kernel_code or kernel_loops, run with --paths) prints "<program>: <
 whether the kernel is the body or inlined into it) and then calls that body at every argument value
 from first to last, in order, from its function
 call_every_value, and calls paths_done at the end. A call's path is everything that runs from its
-body's entry on, wherever that code lies, up to where the next call begins (qemu) or the body returns
-(wasm-interp); the i-th call of a body is at its i-th value. A body that runs straight through runs one path for every value.
+body's entry on, wherever that code lies, up to where the body returns; the i-th call of a body is at
+its i-th value. A body that runs straight through runs one path for every value.
 
-tracer qemu-user: qemu logs every block of code as it starts (-d nochain,exec), except those of
-call_every_value (-dfilter), and a call runs from its body's entry, which the symbol table gives, up to
-the next entry or paths_done. So the program lies at fixed addresses: linked -no-pie, or a PE program
+tracer qemu-user: qemu logs every block of code as it starts (-d nochain,exec), and a call runs from its
+body's entry, which the symbol table gives, up to the first block of call_every_value's own after it,
+where the body has returned (what the caller runs then, as a piece of code that the compiler moved out
+of it at -Oz, is not the body's). So the program lies at fixed addresses: linked -no-pie, or a PE program
 without a base that its loader may choose (--disable-dynamicbase); a PE symbol has no size, so a
 function ends where the next symbol of its section begins.
 --wine: the program is a Windows one, and qemu runs wine's own loader, <preloader> <loader> (i386 Linux
@@ -131,10 +132,11 @@ def logged_pcs(log):
     yield from LOGGED_PC.findall(rest)
 
 
-def calls_of(pcs, entries, marker):
+def calls_of(pcs, entries, marker, caller):
     """Each body's calls, in order, as the pcs that each ran: a call begins at its body's entry and ends
-    at the next entry, or at the marker, where the watch ends; and whether the marker was seen.
-    entries: {entry address: body}; pcs in hex, each as wide as the first."""
+    where the caller runs again (a block within caller, its (start, size)), at the next entry, or at the
+    marker, where the watch ends; and whether the marker was seen. entries: {entry address: body}; pcs
+    in hex, each as wide as the first, so that they compare as the addresses do."""
     calls = {body: [] for body in entries.values()}
     distinct = {}  # each path once, however many calls run it
     entry = marker_pc = None
@@ -143,9 +145,14 @@ def calls_of(pcs, entries, marker):
         if entry is None:
             entry = {b"%0*x" % (len(pc), address): body for address, body in entries.items()}
             marker_pc = b"%0*x" % (len(pc), marker)
+            low, high = (b"%0*x" % (len(pc), address) for address in (caller[0], caller[0] + caller[1]))
         starts = entry.get(pc)
         if starts is None and pc != marker_pc:
-            if current is not None:
+            if current is not None and low <= pc < high:
+                path = tuple(current)  # back in the caller: the call has returned
+                calls[body].append(distinct.setdefault(path, path))
+                current = None
+            elif current is not None:
                 current.append(pc)
             continue
         if current is not None:
@@ -170,7 +177,7 @@ def ran_alone(calls, ranges):
 
 def run_qemu(qemu, program, wine, log=None):
     """program --paths under qemu-user, its blocks logged to log if given: its standard output and status."""
-    trace = ["-d", "nochain,exec", "-dfilter", log[1], "-D", log[0]] if log else []
+    trace = ["-d", "nochain,exec", "-D", log] if log else []
     run = subprocess.run([qemu, *trace, *wine, program, "--paths"], stdout=subprocess.PIPE, text=True,
                          env=dict(os.environ, WINELOADERNOEXEC="1") if wine else None)
     return run.stdout, run.returncode
@@ -182,17 +189,15 @@ def watch_qemu(qemu, program, table, wine):
     caller, done = table.get("call_every_value", []), table.get("paths_done", [])
     if len(caller) != 1 or len(done) != 1:
         return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch"], False
-    start, size = caller[0]
-    everything_else = f"0..{start - 1:#x},{start + size:#x}..0xffffffffffffffff"
     with tempfile.NamedTemporaryFile(prefix="path_witness.", suffix=".log", dir=".") as log:
-        stdout, status = run_qemu(qemu, program, wine, (log.name, everything_else))
+        stdout, status = run_qemu(qemu, program, wine, log.name)
         listed = listed_bodies(stdout)
         if status != 0 or not listed:
             return {}, [], [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}"], False
         names = {body for body, *_ in listed}
         entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
         with open(log.name, "rb") as f:
-            calls, ended = calls_of(logged_pcs(f), entries, done[0][0])
+            calls, ended = calls_of(logged_pcs(f), entries, done[0][0], caller[0])
     if not ended:
         return calls, listed, [f"path_witness: error: {program}: paths_done did not run where its symbol says, so "
                                "the last call's end is not known"], False
