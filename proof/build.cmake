@@ -121,3 +121,5 @@ else()
 endif()
 list(JOIN build_key " " shown)
 message(STATUS "${witnesses}: the rows of the kernel set's findings.txt for ${shown}")
+# The key, for the matrix's rows of this build (matrix.py).
+file(CONFIGURE OUTPUT build_key.txt CONTENT "${shown}\n")

@@ -14,6 +14,18 @@
                                             their witnesses make
     matrix.py --packages [--full] [...]     the Debian packages that the builds named need (the one
                                             list of them: .ci/run installs what this prints)
+    matrix.py --kernels <folder> [...]      the same builds of another kernel set (kernel_set.hpp), against
+                                            its own tables, into build/sets/<folder's name>/
+    matrix.py [--kernels <folder>] --merge <rows>...
+                                            no build: the grids of the rows files named, which builds here
+                                            or elsewhere wrote, merged
+
+Each build leaves its rows beside its log (<build>.rows): a line "ran <its key> passed" (or "failed"),
+then every row of findings.txt that its witnesses printed, whether the set's table lists it or not.
+After the builds, the matrix prints the grids of the rows they left, in the README's form, each cell
+naming the levels that ran when not all of its compiler's did; with --found, the rows too. Cells are
+independent: builds on other machines (a CI system's job matrix, GNU parallel over ssh) each leave
+their own rows files, and --merge joins them into one grid.
 
 Each build goes through the target's preset, into build/matrix/ or build/full/, with its log beside it.
 A build whose packages this machine lacks is skipped and named; with CI=true skipping fails the run.
@@ -33,11 +45,10 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
+import readme_findings
 import tables
 
 ROOT = Path(__file__).resolve().parent.parent
-# What the cells' path witnesses watched, which a cell whose bodies are byte for byte the same carries
-CARRIED = ROOT / "build" / "matrix" / "carried"
 # The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
 # full configuration adds; packages() adds its compiler's.
 EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
@@ -71,6 +82,12 @@ class Build:
     compiler: str  # as proof/targets.txt names it: gcc-12, clang-15
     level: str  # a level of the matrix, or Debug or Release for a full configuration
     mends: str = "on"  # "off": the bare formulas
+    kernels: Path = tables.CHECKER_SET  # the kernel set's folder
+
+    @property
+    def base(self):
+        """Where the builds of its kernel set go: build/, or for a set not the checker's build/sets/<name>/."""
+        return ROOT / "build" if self.kernels == tables.CHECKER_SET else ROOT / "build" / "sets" / self.kernels.name
 
     @property
     def full(self):
@@ -87,17 +104,22 @@ class Build:
     @property
     def directory(self):
         if self.full:
-            return ROOT / "build" / "full" / self.name
-        return ROOT / "build" / "matrix" / f"{self.target.name}-{self.compiler}"
+            return self.base / "full" / self.name
+        return self.base / "matrix" / f"{self.target.name}-{self.compiler}"
 
     @property
     def key(self):
-        """The cell's key in kernels/findings.txt and kernels/failures.txt."""
+        """The cell's key in the set's findings.txt and failures.txt."""
         return tables.Key(self.target.name, "-", self.compiler, self.level, self.mends)
 
     @property
     def log(self):
-        return ROOT / "build" / ("full" if self.full else "matrix") / f"{self.name}.log"
+        return self.base / ("full" if self.full else "matrix") / f"{self.name}.log"
+
+    @property
+    def carried(self):
+        """What the cells' path witnesses watched, which a cell whose bodies are byte for byte the same carries."""
+        return self.base / "matrix" / "carried"
 
 
 def cxx(target, compiler):
@@ -144,17 +166,23 @@ def installed(package):
 BUILD_STEP = 1  # of steps(): configure, build, test
 
 
-def steps(build, jobs, fresh=True, verbose=False):
-    """The commands that configure, build and test one build in its directory; verbose, every test's
-    output in the log (which --found reads), not only a failed one's."""
+def steps(build, jobs, fresh=True):
+    """The commands that configure, build and test one build in its directory, every test's output in
+    the log (where the rows of findings are), not only a failed one's."""
     d = str(build.directory)
     # The wine prefix that every Windows build shares is made once, before them (main).
-    output = ["-V" if verbose else "--output-on-failure", "--fixture-exclude-setup", "wine"]
+    output = ["-V", "--fixture-exclude-setup", "wine"]
     made_once = "wine_prefix"
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
-                 f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}",
+                 f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}", f"-DSATWARDEN_KERNELS={build.kernels}",
                  f"-DSATWARDEN_WINEPREFIX={ROOT / 'build' / 'wine-prefix'}"]
+    # A kernel set other than the checker's builds and tests the proof's programs alone.
+    checker = build.kernels == tables.CHECKER_SET
     if build.full:
+        if not checker:
+            return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}", "-DSATWARDEN_UNIT_TESTS=OFF"],
+                    ["cmake", "--build", d, "-j", str(jobs), "--target", "kernel_code", "kernel_loops"],
+                    ["ctest", "--test-dir", d, *output, "-L", "proof", "-LE", "source", "-j", str(jobs)]]
         return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}"],
                 ["cmake", "--build", d, "-j", str(jobs)],
                 ["ctest", "--test-dir", d, *output, "-E", f"^{made_once}$", "-j", str(jobs)]]
@@ -168,18 +196,20 @@ def steps(build, jobs, fresh=True, verbose=False):
     watch_loops = build.level == LOOPS_LEVEL and (build.bare or build.compiler not in tables.matrix().full) and \
         build.target.emulator not in LOOPS_IN_FULL_ONLY
     loops = "ON" if watch_loops else "OFF"
-    programs = ["satwarden", "kernel_code"] + (["kernel_loops"] if watch_loops else [])
+    programs = (["satwarden"] if checker else []) + ["kernel_code"] + (["kernel_loops"] if watch_loops else [])
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
                          "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_KERNEL_LOOPS={loops}",
                          f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
-                         "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={CARRIED}"],
+                         "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={build.carried}"],
             ["cmake", "--build", d, "-j", str(jobs), "--target", *programs],
-            ["ctest", "--test-dir", d, *output, "-LE", "source", "-E", f"^({made_once}|{CELLS_LEAVE_OUT})$"]]
+            ["ctest", "--test-dir", d, *output, *([] if checker else ["-L", "proof"]), "-LE", "source",
+             "-E", f"^({made_once}|{CELLS_LEAVE_OUT})$"]]
 
 
-def run(group, jobs, verbose, failing):
-    """Configures, builds and tests each build of a group in turn: (build, passed, log, seconds, what
-    else to say). A cell whose compiler fails as kernels/failures.txt lists (failing) passes untested."""
+def run(group, jobs, failing):
+    """Configures, builds and tests each build of a group in turn, and leaves its rows beside its log:
+    (build, passed, log, seconds, what else to say). A cell whose compiler fails as the set's
+    failures.txt lists (failing) passes untested."""
     results = []
     shutil.rmtree(group[0].directory, ignore_errors=True)
     for i, build in enumerate(group):
@@ -188,21 +218,59 @@ def run(group, jobs, verbose, failing):
         start, ok, said = time.monotonic(), True, ""
         says = None if build.full else failing.get(build.key)
         with open(log, "w") as out:
-            for n, step in enumerate(steps(build, jobs, fresh=i == 0, verbose=verbose)):
+            for n, step in enumerate(steps(build, jobs, fresh=i == 0)):
                 out.write("+ " + " ".join(step) + "\n")
                 out.flush()
                 if subprocess.run(step, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT,
                                   stdin=subprocess.DEVNULL).returncode != 0:
                     ok = n == BUILD_STEP and says is not None and says in log.read_text()
-                    said = f": its compiler fails, as {tables.FAILURES.name} lists" if ok else ""
+                    said = f": its compiler fails, as {tables.FAILURES_NAME} lists" if ok else ""
                     break
                 if n == BUILD_STEP and says is not None:
                     ok = False
-                    out.write(f"matrix: error: {tables.FAILURES.name} lists the compiler's failure "
+                    out.write(f"matrix: error: {tables.FAILURES_NAME} lists the compiler's failure "
                               f"\"{says}\", but it builds\n")
                     break
+        write_rows(build, ok)
         results.append((build, ok, log, time.monotonic() - start, said))
     return results
+
+
+def write_rows(build, passed):
+    """A build's rows file: "ran <key> passed" (or "failed"), then the rows its witnesses printed. The
+    key is the one the build worked out for itself (build.cmake), or a cell's own where it has none."""
+    key_file = build.directory / "proof" / "build_key.txt"
+    key = key_file.read_text().split() if key_file.exists() else None if build.full else list(build.key)
+    lines = [f"ran {' '.join(key)} {'passed' if passed else 'failed'}"] if key else []
+    lines += [" ".join(r) for r in found(build.log)]
+    build.log.with_suffix(".rows").write_text("".join(line + "\n" for line in lines))
+    key_file.unlink(missing_ok=True)  # the next cell of its directory writes its own
+
+
+def read_rows(paths):
+    """What rows files say: {key: passed} for each build that ran, and the rows of findings."""
+    ran, rows = {}, []
+    for path in paths:
+        for number, fields in tables.rows(path):
+            if fields[0] == "ran" and len(fields) == len(tables.Key._fields) + 2:
+                key = tables.Key(*fields[1:-1])
+                ran[key] = ran.get(key, True) and fields[-1] == "passed"
+            elif len(fields) == len(tables.Finding._fields):
+                rows.append(tables.Finding(*fields))
+            else:
+                sys.exit(f"matrix: error: {path}:{number}: neither a build that ran nor a row of findings")
+    return ran, list(dict.fromkeys(rows))
+
+
+def report(paths, kernels, show_rows):
+    """The grids of the rows files, and with show_rows the rows, in the order of proof/targets.txt."""
+    m = tables.matrix()
+    ran, rows = read_rows(paths)
+    failing = tables.failures(kernels / tables.FAILURES_NAME)
+    print(readme_findings.grids(rows, failing, ran), end="")
+    if show_rows:
+        order = {name: n for n, name in enumerate([t.name for t in m.targets] + m.compilers + m.levels)}
+        print("\n".join(r.line() for r in sorted(rows, key=lambda r: [order.get(f, 0) for f in r.key])))
 
 
 # The lines of a log that say why a build failed: every tool of the proof begins a line that fails with
@@ -210,8 +278,18 @@ def run(group, jobs, verbose, failing):
 WHY = re.compile(r"error:|\(Failed\)|CMake Error|FAILED:")
 
 
+def why(text, most=20):
+    """The lines of a failed build's log that say why (the first few): a compiler's error, a failed step,
+    and of each failed test, a scan's finding, a wrong result, its verdict. The log holds every test's
+    output, each line after the test's number, the fixtures' expected errors too."""
+    failed = set(re.findall(r"Test +#(\d+): .*\*\*\*Failed", text))
+    lines = [line.strip() for line in text.splitlines() if WHY.search(line)
+             and (not re.match(r"\d+: ", line) or line.split(":", 1)[0] in failed)]
+    return lines[:most] + ([f"... and {len(lines) - most} more such lines"] if len(lines) > most else [])
+
+
 def found(log):
-    """The rows of kernels/findings.txt that a build's log holds, as its scan and its witness printed them."""
+    """The rows of findings.txt that a build's log holds, as its scan and its witness printed them."""
     return tables.merge(tables.printed_rows(Path(log).read_text()))
 
 
@@ -221,10 +299,11 @@ def chosen(args, m):
         sys.exit(f"matrix: no target {args.names[0]} (one of: {' '.join(t.name for t in m.targets)})")
     if args.full:
         named = [t for t in m.targets if not args.names or t.name in args.names]
-        return [Build(t, c, level) for t in named for c in m.full if t.built_by(c) for level in ("Debug", "Release")]
+        return [Build(t, c, level, kernels=args.kernels) for t in named for c in m.full if t.built_by(c)
+                for level in ("Debug", "Release")]
     compilers = args.names[1:2] or m.compilers
     # A cell that a full configuration builds at the same level (Debug, -O0) is left to it.
-    return [Build(t, c, level, mends) for t in named for c in compilers if t.built_by(c)
+    return [Build(t, c, level, mends, args.kernels) for t in named for c in compilers if t.built_by(c)
             for mends in (("on", "off") if m.has_mends(t.name, c) else ("on",))
             for level in args.names[2:3] or m.levels_of(c)
             if not (level == "-O0" and mends == "on" and c in m.full and not args.names[2:3])]
@@ -236,11 +315,16 @@ def main():
     parser.add_argument("--full", action="store_true")
     parser.add_argument("--found", action="store_true")
     parser.add_argument("--packages", action="store_true")
+    parser.add_argument("--kernels", type=lambda folder: Path(folder).resolve(), default=tables.CHECKER_SET)
+    parser.add_argument("--merge", nargs="+", metavar="ROWS")
     parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args, levels = parser.parse_known_args()
     if any(not re.fullmatch(r"-O\w*", level) for level in levels) or (levels and len(args.names) != 2):
         parser.error("a level follows a target and a compiler: matrix.py riscv64 clang-15 -O2")
     args.names += levels
+    if args.merge:
+        report(args.merge, args.kernels, args.found)
+        return 0
     m = tables.matrix()
     todo = chosen(args, m)
     if args.packages:
@@ -254,7 +338,7 @@ def main():
     per_build = max(1, args.jobs // 2) if args.full else 1
     side_by_side = max(1, args.jobs // per_build)
     print(f"== {len(todo)} builds, {side_by_side} side by side", flush=True)
-    failed, rows = [], []
+    failed, rows_files = [], []
     start = time.monotonic()
     if any(b.target.emulator == "wine" for b in todo):
         # One prefix for every Windows build, made before they share it: wine returns before it has
@@ -266,8 +350,8 @@ def main():
         if made.returncode != 0 or made.stderr:
             print(f"matrix: error: the wine prefix {env['WINEPREFIX']} is not ready: {made.stderr.strip()}")
             return 1
-    if not args.full:
-        shutil.rmtree(CARRIED, ignore_errors=True)
+    if not args.full and todo:
+        shutil.rmtree(todo[0].carried, ignore_errors=True)
 
     # The cells of one target and compiler run in turn, in one directory; full configurations alone.
     groups = {}
@@ -275,19 +359,17 @@ def main():
         groups.setdefault(b.name if b.full else b.directory, []).append(b)
     slowest_first = sorted(groups.values(), key=lambda g: g[0].target.emulator not in SLOWEST)
     with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
-        running = [pool.submit(run, g, per_build, args.found, tables.failures()) for g in slowest_first]
+        failing = tables.failures(args.kernels / tables.FAILURES_NAME)
+        running = [pool.submit(run, g, per_build, failing) for g in slowest_first]
         for done in concurrent.futures.as_completed(running):
             for b, ok, log, seconds, said in done.result():
                 print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){said if ok else ': ' + str(log)}",
                       flush=True)
                 if not ok:
                     failed.append(b)
-                    # The lines that say why: a scan's findings, a wrong byte, a failed test.
-                    for line in log.read_text().splitlines():
-                        if WHY.search(line):
-                            print("       " + line.strip())
-                if args.found:
-                    rows += found(log)
+                    for line in why(log.read_text()):
+                        print("       " + line)
+                rows_files.append(log.with_suffix(".rows"))
 
     print(f"== {len(todo) - len(failed)} passed, {len(failed)} failed, {len(skipped)} skipped "
           f"in {time.monotonic() - start:.0f} s")
@@ -296,11 +378,7 @@ def main():
     for b in skipped:
         missing = [p for p in packages(b) if not installed(p)]
         print(f"   skipped {b.name}: needs {' '.join(missing)}")
-    if args.found:
-        # In the order of proof/targets.txt, then as the scans found them.
-        order = {name: n for n, name in enumerate([t.name for t in m.targets] + m.compilers + m.levels)}
-        rows = sorted(dict.fromkeys(rows), key=lambda r: [order.get(f, 0) for f in r.key])
-        print("\n".join(r.line() for r in rows))
+    report(rows_files, args.kernels, args.found)
     if failed or (skipped and ci):
         return 1
     return 0
