@@ -63,13 +63,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-if(NOT arch STREQUAL i686)
-    # qemu-user names the CPUs its own way.
-    set(qemu ${arch})
-    if(arch STREQUAL powerpc64le)
-        set(qemu ppc64le)
-    endif()
-    find_program(QEMU qemu-${qemu})
+# What runs the programs, as proof/targets.txt names it: the target's qemu-user, or for i686 the build
+# machine.
+include(${CMAKE_CURRENT_LIST_DIR}/target_row.cmake)
+satwarden_target_row(${SATWARDEN_TRIPLE})
+if(NOT SATWARDEN_RUNS STREQUAL "-")
+    find_program(QEMU ${SATWARDEN_RUNS})
     if(QEMU)
         set(CMAKE_CROSSCOMPILING_EMULATOR "${QEMU}")
     endif()

@@ -29,7 +29,10 @@ set(SATWARDEN_TARGET_FLAGS "")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_OBJDUMP wasm-objdump CACHE FILEPATH "")
 
-find_program(NODE NAMES node nodejs)
+# Node.js, as proof/targets.txt names it (Debian's is node, and nodejs too).
+include(${CMAKE_CURRENT_LIST_DIR}/target_row.cmake)
+satwarden_target_row(${SATWARDEN_TRIPLE})
+find_program(NODE NAMES ${SATWARDEN_RUNS} nodejs)
 if(NODE)
     # Node.js warns on standard error that its WASI is experimental; before version 20 (Debian 12 has
     # 18) it also wants a flag for it.

@@ -50,7 +50,10 @@ set(SATWARDEN_TARGET_FLAGS "-msse2 -mfpmath=sse")
 # The C++ runtime linked in, so that the .exe needs no DLL beyond those of Windows itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static ${linker}")
 
-find_program(WINE wine)
+# wine, as proof/targets.txt names it.
+include(${CMAKE_CURRENT_LIST_DIR}/target_row.cmake)
+satwarden_target_row(${triple})
+find_program(WINE ${SATWARDEN_RUNS})
 if(WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE}")
 endif()

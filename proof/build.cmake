@@ -34,8 +34,9 @@ if(NOT triple)
     set(triple "${CMAKE_SYSTEM_PROCESSOR}-linux-gnu")
 endif()
 
-# The target's row decides the target's name and ISA; the tests read the rows of kernels/findings.txt for
-# this build's key when they run, so an edited row counts at the next ctest.
+# The target's row decides the target's name, its ISA and what runs its code; the tests read the rows of
+# the kernel set's findings.txt for this build's key when they run, so an edited row counts at the next
+# ctest.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/targets.txt)
 execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tables.py target ${triple}
                 OUTPUT_VARIABLE named ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -43,7 +44,7 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "${error}")
 endif()
 separate_arguments(named UNIX_COMMAND "${named}")
-list(POP_FRONT named target isa)
+list(POP_FRONT named target isa runs watched_by)
 list(JOIN machine_flags "," flags_field)
 if(NOT flags_field)
     set(flags_field -)
@@ -59,39 +60,35 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     set(sanitized ON)
 endif()
 
-# What runs the build's code for the path witness, and what path_witness.py needs besides:
-#   Linux      qemu-user: the cross programs' emulator, or qemu-x86_64 or qemu-i386 for the x86 ones. Not
-#              the sanitizers', whose shadow memory qemu cannot map.
-#   Windows    qemu-i386, running wine's own loader (the i386 Linux programs of wine32-preloader and
-#              wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
-#   WASI       wabt's wasm-interp, tracing the module's export that calls the bodies, whose listing
-#              Node.js prints: --listing <the emulator> --
+# What runs the build's code for the path witness, as proof/targets.txt names it (watched by), and what
+# path_witness.py needs besides: not in a sanitized build, whose shadow memory qemu cannot map, nor
+# where the tests' own emulator is missing.
+#   qemu-<cpu>        qemu-user, on the cross programs and the native x86 ones alike
+#   qemu-i386+wine    qemu-i386, running wine's own loader (the i386 Linux programs of wine32-preloader
+#                     and wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
+#   wasm-interp       wabt's wasm-interp, tracing the module's export that calls the bodies, whose
+#                     listing Node.js prints: --listing <the emulator> --
 set(witness "")
 set(witness_options "")
-if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "qemu-")
-    set(witness ${CMAKE_CROSSCOMPILING_EMULATOR})
-elseif(CMAKE_SYSTEM_NAME STREQUAL Linux AND NOT sanitized AND target MATCHES "^(x86-64|i686)$")
-    if(target STREQUAL x86-64)
-        find_program(SATWARDEN_QEMU qemu-x86_64)
-    else()
-        find_program(SATWARDEN_QEMU qemu-i386)
-    endif()
-    set(witness ${SATWARDEN_QEMU})
-elseif(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR)
-    find_program(SATWARDEN_QEMU qemu-i386)
+string(REPLACE "+" ";" watched "${watched_by}")
+list(POP_FRONT watched tracer)
+if(sanitized OR (NOT runs STREQUAL "-" AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
+    set(tracer "")
+elseif(watched STREQUAL wine)
     find_program(SATWARDEN_WINE_PRELOADER wine-preloader PATHS /usr/lib/wine NO_DEFAULT_PATH)
     find_program(SATWARDEN_WINE_LOADER wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
-    if(SATWARDEN_WINE_PRELOADER AND SATWARDEN_WINE_LOADER)
-        set(witness ${SATWARDEN_QEMU})
-        set(witness_options --wine ${SATWARDEN_WINE_PRELOADER} ${SATWARDEN_WINE_LOADER})
+    set(witness_options --wine ${SATWARDEN_WINE_PRELOADER} ${SATWARDEN_WINE_LOADER})
+    if(NOT SATWARDEN_WINE_PRELOADER OR NOT SATWARDEN_WINE_LOADER)
+        set(tracer "")
     endif()
-elseif(CMAKE_SYSTEM_NAME STREQUAL WASI AND CMAKE_CROSSCOMPILING_EMULATOR)
-    find_program(SATWARDEN_WASM_INTERP wasm-interp)
-    set(witness ${SATWARDEN_WASM_INTERP})
+elseif(tracer STREQUAL wasm-interp)
     set(witness_options --listing ${CMAKE_CROSSCOMPILING_EMULATOR} --)
 endif()
-if(NOT witness)
-    set(witness "")
+if(tracer)
+    find_program(SATWARDEN_TRACER ${tracer})
+    if(SATWARDEN_TRACER)
+        set(witness ${SATWARDEN_TRACER})
+    endif()
 endif()
 
 # The scan's disassembler: the target's objdump, or where -march adds RISC-V extensions (Zbb's max,

@@ -52,11 +52,12 @@ ROOT = Path(__file__).resolve().parent.parent
 # The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
 # full configuration adds; packages() adds its compiler's.
 EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
-# qemu-user runs every Linux program for the path witness, the x86 ones too, and wine's loader with the
-# Windows one inside; wabt's wasm-interp (WASI_PACKAGES) traces the WebAssembly one
-EMULATOR_PACKAGES = {"-": ["qemu-user"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386", "qemu-user"],
-                     "node": ["nodejs"]}  # else qemu-user
-WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt", "nodejs"]
+# The packages of what runs a target's programs, for their tests and for the path witness
+# (proof/targets.txt): qemu-user's emulators, wine's loader (which qemu-i386 runs for the witness),
+# Node.js, wabt's wasm-interp
+RUNNER_PACKAGES = {"qemu": ["qemu-user"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386"],
+                   "node": ["nodejs"], "wasm-interp": ["wabt"]}
+WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
 # build with Debian's default g++. Every other full configuration builds GoogleTest from its source.
 FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
@@ -64,9 +65,9 @@ FULL_PACKAGES = ["googletest"]
 # The level at which a cell builds and watches kernel_loops too, with the compilers that no full
 # configuration has (the full configurations watch theirs at -O3), and with the bare formulas.
 LOOPS_LEVEL = "-O2"
-# What runs the programs whose loops only the full configurations watch: a trace of every WebAssembly
-# instruction of kernel_loops takes a minute, as long as all the rest of a cell.
-LOOPS_IN_FULL_ONLY = ("node",)
+# What watches the programs whose loops only the full configurations watch: a trace of every
+# WebAssembly instruction of kernel_loops takes a minute, as long as all the rest of a cell.
+LOOPS_IN_FULL_ONLY = ("wasm-interp",)
 # What runs the slowest builds, which start first, so that none is left to run alone at the end.
 SLOWEST = ("node", "wine")
 # The tests that do not depend on how the code is compiled, which the full configurations run: the
@@ -137,7 +138,8 @@ def cxx(target, compiler):
 def packages(build):
     """The Debian packages that a build needs, beyond cmake, ninja and python3."""
     t, (family, version) = build.target, build.compiler.split("-")
-    needed = EVERY_BUILD + EMULATOR_PACKAGES.get(t.emulator, ["qemu-user"])
+    runners = {r.split("-")[0] if r.startswith("qemu-") else r for r in [t.runs, *t.watched.split("+")] if r != "-"}
+    needed = EVERY_BUILD + [p for r in sorted(runners) for p in RUNNER_PACKAGES[r]]
     if family == "clang":
         # its linker, and its llvm-ar and llvm-ranlib, which archive its link-time code
         needed += [f"clang-{version}", f"lld-{version}", f"llvm-{version}"]
@@ -194,7 +196,7 @@ def steps(build, jobs, fresh=True):
     if not fresh:
         configure = ["cmake", "-B", d]
     watch_loops = build.level == LOOPS_LEVEL and (build.bare or build.compiler not in tables.matrix().full) and \
-        build.target.emulator not in LOOPS_IN_FULL_ONLY
+        build.target.watched not in LOOPS_IN_FULL_ONLY
     loops = "ON" if watch_loops else "OFF"
     programs = (["satwarden"] if checker else []) + ["kernel_code"] + (["kernel_loops"] if watch_loops else [])
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
@@ -340,7 +342,7 @@ def main():
     print(f"== {len(todo)} builds, {side_by_side} side by side", flush=True)
     failed, rows_files = [], []
     start = time.monotonic()
-    if any(b.target.emulator == "wine" for b in todo):
+    if any(b.target.runs == "wine" for b in todo):
         # One prefix for every Windows build, made before they share it: wine returns before it has
         # finished making a new one, so it is made, waited for, and must then say nothing more.
         env = dict(os.environ, WINEPREFIX=str(ROOT / "build" / "wine-prefix"), WINEDEBUG="-all")
@@ -357,7 +359,7 @@ def main():
     groups = {}
     for b in todo:
         groups.setdefault(b.name if b.full else b.directory, []).append(b)
-    slowest_first = sorted(groups.values(), key=lambda g: g[0].target.emulator not in SLOWEST)
+    slowest_first = sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)
     with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
         failing = tables.failures(args.kernels / tables.FAILURES_NAME)
         running = [pool.submit(run, g, per_build, failing) for g in slowest_first]

@@ -11,8 +11,10 @@ compiler itself fails, with what it says. A build writes what its set lists to k
 the machine flags it adds to its target's own, its compiler and version, its level, and whether its
 kernels are built as shipped, with their mends ("on"), or are the bare formulas ("off").
 
-    tables.py target <triple>        the target of that triple and the ISA its scan reads: "<name> <isa>"
-    tables.py targets                every target: "<name> <triple> <isa> <emulator>", one a line
+    tables.py target <triple>        the target of that triple, the ISA its scan reads and what runs its
+                                     programs, for their tests and for the path witness:
+                                     "<name> <isa> <runs> <watched by>"
+    tables.py targets                every target: "<name> <triple> <isa> <runs> <watched by>", one a line
     tables.py check [kernel_set.txt] every row of the set's findings.txt and failures.txt, against the
                                      targets and the set's kernels (without a listing, the checker's
                                      tables, against the targets alone)
@@ -45,7 +47,8 @@ class Target:
     name: str
     triple: str
     isa: str
-    emulator: str  # "-": the build machine runs it
+    runs: str  # what runs its programs for their tests; "-": the build machine
+    watched: str  # what runs them for the path witness: qemu-<cpu>, qemu-i386+wine, wasm-interp
     excluded: tuple  # compilers that do not build it
 
     def built_by(self, compiler):
@@ -117,8 +120,8 @@ def matrix(path=TARGETS):
         if fields[0] in ("levels", "compilers", "lacks", "full", "mends"):
             setattr(m, fields[0], fields[1:])
         else:
-            name, triple, isa, emulator, *excluded = fields
-            m.targets.append(Target(name, triple, isa, emulator, tuple(e for e in excluded if e != "-")))
+            name, triple, isa, runs, watched, *excluded = fields
+            m.targets.append(Target(name, triple, isa, runs, watched, tuple(e for e in excluded if e != "-")))
     return m
 
 
@@ -262,10 +265,10 @@ def main(argv):
         if target is None:
             print(f"tables: no target in {TARGETS} has the triple {argv[2]}", file=sys.stderr)
             return 2
-        print(target.name, target.isa)
+        print(target.name, target.isa, target.runs, target.watched)
     elif argv[1:] == ["targets"]:
         for t in m.targets:
-            print(t.name, t.triple, t.isa, t.emulator)
+            print(t.name, t.triple, t.isa, t.runs, t.watched)
     elif argv[1:2] == ["check"] and len(argv) <= 3:
         s = kernel_set(argv[2]) if len(argv) == 3 else KernelSet(CHECKER_SET, None)
         print(f"tables: {len(findings(s.findings, s.kernels))} rows of {s.findings} and {len(failures(s.failures))} "
