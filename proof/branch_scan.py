@@ -16,7 +16,7 @@ before it names, which in a static program is the C library's rv64gc).
 the set's folder, whose findings.txt the scan reads for --build.
 --build: the build's key in the set's findings.txt, whose rows for it are read now: the scan fails on a
 finding that they do not list, and on a listed one that is not there any more; without it, on any
-finding. Each finding is also printed as a row of that table, with "?" for its paths.
+finding. run() gives each finding as a row of that table too, with "?" for its paths (witnesses.py).
 function: a function to scan, by its own name; by default every kernel that --kernels lists.
 One line per finding, naming the kernel and the instruction, beginning "branch_scan: error:" unless the
 table lists it; one summary line per clean kernel.
@@ -337,6 +337,7 @@ class Scan:
         self.listed_in = listed_in
         self.failures = 0
         self.forms_seen = set()  # (kind, form), for the test that every form is shown somewhere
+        self.rows = []  # each finding as a row of the table, "?" for its paths (with a key)
 
     def classify(self, instruction):
         instruction, base = self.rules.spelled(instruction)
@@ -391,7 +392,7 @@ class Scan:
             print(f"branch_scan: error: {line}")
             self.failures += 1
         if self.key:
-            tables.print_row("branch_scan", self.key, "body", kernel, instruction.mnemonic, tables.UNKNOWN)
+            self.rows.append(tables.Finding(*self.key, "body", kernel, instruction.mnemonic, tables.UNKNOWN))
 
     def kernel(self, kernel, function, outlined):
         """Scans a kernel's body, and each piece of it that the compiler moved out of it (outlined), where
@@ -454,9 +455,14 @@ def parse(isa, lines):
 
 
 def main(argv):
+    return run(argv)[0]
+
+
+def run(argv):
+    """The scan, as main runs it: its status, and with --build each finding as a row of the table."""
     if len(argv) < 4:
         print("usage: " + USAGE, file=sys.stderr)
-        return 2
+        return 2, []
     objdump, program, isa = argv[1:4]
     args = argv[4:]
     sanitized, mattr, key, expect, kernel_set = False, [], None, [], tables.KernelSet(tables.CHECKER_SET, {})
@@ -473,7 +479,7 @@ def main(argv):
             args = args[1 + len(key):]
     if isa not in RULES:
         print(f"branch_scan: error: no rules for ISA {isa}")
-        return 2
+        return 2, []
     kernels = {function: function for function in args} or kernel_set.kernels
     scan = Scan(isa, sanitized, expect, key)
     lines = []
@@ -484,7 +490,7 @@ def main(argv):
             print(f"branch_scan: error: {' '.join(command)} stopped with status {listing.returncode}")
             scan.failures += 1
     scan.program(parse(isa, lines), kernels)
-    return 1 if scan.failures else 0
+    return 1 if scan.failures else 0, scan.rows
 
 
 def listings(objdump, program, isa, kernels, options=()):

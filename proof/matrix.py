@@ -169,11 +169,10 @@ BUILD_STEP = 1  # of steps(): configure, build, test
 
 
 def steps(build, jobs, fresh=True):
-    """The commands that configure, build and test one build in its directory, every test's output in
-    the log (where the rows of findings are), not only a failed one's."""
+    """The commands that configure, build and test one build in its directory."""
     d = str(build.directory)
     # The wine prefix that every Windows build shares is made once, before them (main).
-    output = ["-V", "--fixture-exclude-setup", "wine"]
+    output = ["--output-on-failure", "--fixture-exclude-setup", "wine"]
     made_once = "wine_prefix"
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
                  f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}", f"-DSATWARDEN_KERNELS={build.kernels}",
@@ -239,14 +238,16 @@ def run(group, jobs, failing):
 
 
 def write_rows(build, passed):
-    """A build's rows file: "ran <key> passed" (or "failed"), then the rows its witnesses printed. The
-    key is the one the build worked out for itself (build.cmake), or a cell's own where it has none."""
-    key_file = build.directory / "proof" / "build_key.txt"
+    """A build's rows file: "ran <key> passed" (or "failed"), then the rows that its witnesses wrote
+    (witnesses.py). The key is the one the build worked out for itself (build.cmake), or a cell's own
+    where it has none."""
+    key_file, rows_file = build.directory / "proof" / "build_key.txt", build.directory / "proof" / "findings.rows"
     key = key_file.read_text().split() if key_file.exists() else None if build.full else list(build.key)
     lines = [f"ran {' '.join(key)} {'passed' if passed else 'failed'}"] if key else []
-    lines += [" ".join(r) for r in found(build.log)]
+    lines += rows_file.read_text().splitlines() if rows_file.exists() else []
     build.log.with_suffix(".rows").write_text("".join(line + "\n" for line in lines))
-    key_file.unlink(missing_ok=True)  # the next cell of its directory writes its own
+    for done in (key_file, rows_file):
+        done.unlink(missing_ok=True)  # the next cell of its directory writes its own
 
 
 def read_rows(paths):
@@ -281,18 +282,10 @@ WHY = re.compile(r"error:|\(Failed\)|CMake Error|FAILED:")
 
 
 def why(text, most=20):
-    """The lines of a failed build's log that say why (the first few): a compiler's error, a failed step,
-    and of each failed test, a scan's finding, a wrong result, its verdict. The log holds every test's
-    output, each line after the test's number, the fixtures' expected errors too."""
-    failed = set(re.findall(r"Test +#(\d+): .*\*\*\*Failed", text))
-    lines = [line.strip() for line in text.splitlines() if WHY.search(line)
-             and (not re.match(r"\d+: ", line) or line.split(":", 1)[0] in failed)]
+    """The lines of a failed build's log that say why, the first few: a compiler's error, a failed step,
+    and of each failed test, a scan's finding, a wrong result, its verdict."""
+    lines = [line.strip() for line in text.splitlines() if WHY.search(line)]
     return lines[:most] + ([f"... and {len(lines) - most} more such lines"] if len(lines) > most else [])
-
-
-def found(log):
-    """The rows of findings.txt that a build's log holds, as its scan and its witness printed them."""
-    return tables.merge(tables.printed_rows(Path(log).read_text()))
 
 
 def chosen(args, m):

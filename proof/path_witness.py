@@ -39,8 +39,8 @@ the kernel set's findings.txt (--kernels, the listing of the build's set, names 
 build's key (--build, read now) give its paths; they must then be exactly
 those. A body named by --branching (a fixture with an if) must run more paths than one, whichever they
 are. One line per body, "path_witness: <body>: <n> path(s): <paths>", beginning "path_witness: error:"
-where that fails; with --build, each body's paths also as a row of that table, with "?" for the
-instruction.
+where that fails; with --build, run() gives each body's paths as a row of that table too, with "?" for
+the instruction (witnesses.py).
 
 --carry: the paths that programs watched before left in a directory, one file each. Where every body
 that the program lists is byte for byte, with its sample values, a body of a program watched there by
@@ -344,9 +344,15 @@ def verdict(found, listed, branching):
 
 
 def main(argv):
+    return run(argv)[0]
+
+
+def run(argv):
+    """The witness, as main runs it: its status, and with --build each body's paths as a row of the
+    table, with "?" for the instruction."""
     if len(argv) < 5:
         print("usage: " + USAGE, file=sys.stderr)
-        return 2
+        return 2, []
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
     key, expect, branching, wine, listing, carry = None, {}, set(), [], [], None
@@ -375,8 +381,8 @@ def main(argv):
     if carried:
         print(f"path_witness: every body is byte for byte one watched in {carried}: its paths are carried from there")
     if not found:
-        return 1
-    failures = len(problems)
+        return 1, []
+    failures, rows = len(problems), []
     for body in args or found:
         if body not in found:
             print(f"path_witness: error: {body}: not called by {os.path.basename(program)} --paths")
@@ -389,8 +395,8 @@ def main(argv):
               f"{found[body].replace(',', ', ')}{said}")
         failures += failed
         if key and body not in branching:
-            tables.print_row("path_witness", key, *kernel_of[body], tables.UNKNOWN, found[body])
-    return 1 if failures else 0
+            rows.append(tables.Finding(*key, *kernel_of[body], tables.UNKNOWN, found[body]))
+    return 1 if failures else 0, rows
 
 
 if __name__ == "__main__":

@@ -22,11 +22,10 @@ kernels are built as shipped, with their mends ("on"), or are the bare formulas 
 Every reader of a table checks it first: a row that names something the other tables do not stops it,
 with one line naming the row and what is wrong.
 
-The scan and the witness print each finding as a row, "findings row: <the nine fields>", with "?" in
-the field that the other one knows (the scan does not know the paths, the witness the instruction);
-merge() joins them into the rows of the table.
+The scan and the witness give each finding as a row, with "?" in the field that the other one knows
+(the scan does not know the paths, the witness the instruction); merge() joins them into the rows of
+the table, which witnesses.py writes to a build's rows file.
 """
-import re
 import sys
 from dataclasses import dataclass
 from pathlib import Path
@@ -38,8 +37,7 @@ TARGETS = HERE / "targets.txt"
 CHECKER_SET = HERE.parent / "kernels"
 FINDINGS_NAME, FAILURES_NAME = "findings.txt", "failures.txt"
 FINDINGS, FAILURES = CHECKER_SET / FINDINGS_NAME, CHECKER_SET / FAILURES_NAME
-ROW_TAG = "findings row:"
-UNKNOWN = "?"  # a field of a printed row that the other witness knows
+UNKNOWN = "?"  # a field of a witness's row that the other witness knows
 
 
 @dataclass(frozen=True)
@@ -231,22 +229,8 @@ def expected(key, kernels):
     return scan, paths
 
 
-def print_row(tool, key, code, kernel, instruction, paths):
-    """A finding, as a row of kernels/findings.txt that the collector of findings reads."""
-    print(f"{tool}: {ROW_TAG} {' '.join(Finding(*key, code, kernel, instruction, paths))}")
-
-
-def printed_rows(text):
-    """The rows that the scan and the witness printed into a text (a log)."""
-    found = []
-    for fields in (m.group(1).split() for m in re.finditer(re.escape(ROW_TAG) + r" (.+)$", text, re.M)):
-        if len(fields) == len(Finding._fields):
-            found.append(Finding(*fields))
-    return found
-
-
 def merge(printed):
-    """Rows of the table from what the scan and the witness printed: each finding of the scan with the
+    """Rows of the table from what the scan and the witness give: each finding of the scan with the
     paths that its body ran, and each body or loop that ran more paths than one without a finding of the
     scan, whose instruction stays "?" (the scan's rules miss what made its paths)."""
     scanned = [f for f in printed if f.paths == UNKNOWN]
