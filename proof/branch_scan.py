@@ -190,7 +190,7 @@ class Function:
     def __init__(self, name, start):
         self.name = name
         self.start = start
-        self.code = []
+        self.instructions = []
         self.cut_short = False  # wasm: the listing stops inside it
         self.next_address = start
 
@@ -211,10 +211,10 @@ def parse_objdump(lines):
             if not (header.group(2).startswith("$") and functions):
                 functions.append(Function(header.group(2), int(header.group(1), 16)))
             continue
-        body = GNU_LINE.match(line)
-        if not body or not functions:
+        listed = GNU_LINE.match(line)
+        if not listed or not functions:
             continue
-        text = body.group(2).strip()
+        text = listed.group(2).strip()
         data = RAW_DATA.match(text)
         if data:
             text = data.group(1)
@@ -223,7 +223,8 @@ def parse_objdump(lines):
         if not text:
             continue
         mnemonic, *operands = text.split(None, 1)
-        functions[-1].code.append(Instruction(int(body.group(1), 16), mnemonic, " ".join("".join(operands).split())))
+        operands = " ".join("".join(operands).split())
+        functions[-1].instructions.append(Instruction(int(listed.group(1), 16), mnemonic, operands))
     return functions
 
 
@@ -243,13 +244,13 @@ def parse_wasm_objdump(lines):
             functions[-1].cut_short = True
             depth = 0
             continue
-        body = WASM_LINE.match(line)
-        if not body or not functions:
+        listed = WASM_LINE.match(line)
+        if not listed or not functions:
             continue
-        mnemonic, _, operands = body.group(3).strip().partition(" ")
+        mnemonic, _, operands = listed.group(3).strip().partition(" ")
         f = functions[-1]
-        f.code.append(Instruction(int(body.group(1), 16), mnemonic, operands))
-        f.next_address = f.code[-1].address + len(body.group(2).split())
+        f.instructions.append(Instruction(int(listed.group(1), 16), mnemonic, operands))
+        f.next_address = f.instructions[-1].address + len(listed.group(2).split())
         if mnemonic in ("block", "loop", "if", "try"):
             depth += 1
         elif mnemonic == "end":
@@ -257,7 +258,7 @@ def parse_wasm_objdump(lines):
             depth -= 1
     for f in functions:
         if f.cut_short:
-            f.code.append(Instruction(f.next_address, "<unknown>", "(the listing stops here)"))
+            f.instructions.append(Instruction(f.next_address, "<unknown>", "(the listing stops here)"))
     return functions
 
 
@@ -346,9 +347,10 @@ class Scan:
             self.forms_seen.add((kind, form))
         return instruction, kind
 
-    def body(self, function):
-        """The instructions up to the last return (and its delay slot); after it only padding and data."""
-        code = [self.classify(i) for i in function.code]
+    def classified(self, function):
+        """The instructions up to the last return (and its delay slot), each with the kind of its rule;
+        after the last return only padding and data."""
+        code = [self.classify(i) for i in function.instructions]
         if not self.rules.padding:
             return code
         last = max((n for n, (_, kind) in enumerate(code) if kind == RETURN), default=len(code) - 1)
@@ -362,7 +364,7 @@ class Scan:
             return symbol != function.name
         if address is None:
             return False
-        return not function.start <= address <= function.code[-1].address
+        return not function.start <= address <= function.instructions[-1].address
 
     def leads_to_report(self, code, n):
         """Whether a sanitizer report is called on the path the jump at n skips, or where it lands."""
@@ -401,7 +403,7 @@ class Scan:
         checks, found, listing = 0, False, []
         while pieces:
             piece, link = pieces.pop(0)
-            code = self.body(piece)
+            code = self.classified(piece)
             listing += [i.mnemonic for i, _ in code]
             for n, (instruction, kind) in enumerate(code):
                 what = kind

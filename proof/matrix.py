@@ -81,9 +81,10 @@ CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install|bra
 class Build:
     target: tables.Target
     compiler: str  # as proof/targets.txt names it: gcc-12, clang-15
-    level: str  # a level of the matrix, or Debug or Release for a full configuration
+    level: str  # a cell's level of the matrix (its build type Matrix's flags); "" for a full configuration
     mends: str = "on"  # "off": the bare formulas
     kernels: Path = tables.CHECKER_SET  # the kernel set's folder
+    build_type: str = "Matrix"  # a full configuration's: Debug or Release
 
     @property
     def base(self):
@@ -92,7 +93,7 @@ class Build:
 
     @property
     def full(self):
-        return self.level in ("Debug", "Release")
+        return self.build_type != "Matrix"
 
     @property
     def bare(self):
@@ -100,7 +101,7 @@ class Build:
 
     @property
     def name(self):
-        return f"{self.target.name}-{self.compiler}-{self.level.lstrip('-').lower()}{self.bare}"
+        return f"{self.target.name}-{self.compiler}-{(self.level or self.build_type).lstrip('-').lower()}{self.bare}"
 
     @property
     def directory(self):
@@ -145,7 +146,7 @@ def packages(build):
         needed += [f"clang-{version}", f"lld-{version}", f"llvm-{version}"]
         if t.triple != "x86_64-linux-gnu" and t.isa != "wasm":
             # clang++ --target builds over the GNU cross toolchain's headers and libraries.
-            needed += packages(Build(t, "gcc-12", build.level))
+            needed += packages(Build(t, "gcc-12", build.level, build_type=build.build_type))
     elif t.triple == "i686-w64-mingw32":
         needed += ["g++-mingw-w64-i686"]
     elif t.name == "x86-64":
@@ -181,10 +182,10 @@ def steps(build, jobs, fresh=True):
     checker = build.kernels == tables.CHECKER_SET
     if build.full:
         if not checker:
-            return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}", "-DSATWARDEN_UNIT_TESTS=OFF"],
+            return [configure + [f"-DCMAKE_BUILD_TYPE={build.build_type}", "-DSATWARDEN_UNIT_TESTS=OFF"],
                     ["cmake", "--build", d, "-j", str(jobs), "--target", "kernel_code", "kernel_loops"],
                     ["ctest", "--test-dir", d, *output, "-L", "proof", "-LE", "source", "-j", str(jobs)]]
-        return [configure + [f"-DCMAKE_BUILD_TYPE={build.level}"],
+        return [configure + [f"-DCMAKE_BUILD_TYPE={build.build_type}"],
                 ["cmake", "--build", d, "-j", str(jobs)],
                 ["ctest", "--test-dir", d, *output, "-E", f"^{made_once}$", "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
@@ -294,8 +295,8 @@ def chosen(args, m):
         sys.exit(f"matrix: no target {args.names[0]} (one of: {' '.join(t.name for t in m.targets)})")
     if args.full:
         named = [t for t in m.targets if not args.names or t.name in args.names]
-        return [Build(t, c, level, kernels=args.kernels) for t in named for c in m.full if t.built_by(c)
-                for level in ("Debug", "Release")]
+        return [Build(t, c, "", kernels=args.kernels, build_type=build_type) for t in named for c in m.full
+                if t.built_by(c) for build_type in ("Debug", "Release")]
     compilers = args.names[1:2] or m.compilers
     # A cell that a full configuration builds at the same level (Debug, -O0) is left to it.
     return [Build(t, c, level, mends, args.kernels) for t in named for c in compilers if t.built_by(c)

@@ -63,7 +63,8 @@ from branch_scan import WASM_HEADER, WASM_LINE
 from symbols import functions, plain_name
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>] [--listing <command>... --]"
-         " [--kernels <kernel_set.txt>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>] [--branching <body>] [<body>...]")
+         " [--kernels <kernel_set.txt>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
+         " [--branching <body>] [<body>...]")
 # "<program>: <body> <first> <last> <kernel> <code>" (harness.hpp's list_body)
 LISTED = re.compile(r"^\w+: (\S+) (-?\d+) (-?\d+) (\S+) (body|inlined)$")
 # Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>. The
@@ -263,32 +264,32 @@ def listing(tracer, program, isa, wine, command):
 def body_bytes(objdump, program, isa, names, table):
     """Each named body's bytes, in hex, as the program holds them; table: its functions (not wasm's)."""
     if isa == "wasm":
-        code, name = {}, None
+        bytes_of, name = {}, None
         for line in subprocess.run([objdump, "-d", program], stdout=subprocess.PIPE, text=True).stdout.splitlines():
             header, instruction = WASM_HEADER.match(line), WASM_LINE.match(line)
             if header:
                 name = plain_name(header.group(2))
             elif instruction and name in names:
-                code[name] = code.get(name, "") + instruction.group(2).replace(" ", "")
-        return code
-    code = {}
+                bytes_of[name] = bytes_of.get(name, "") + instruction.group(2).replace(" ", "")
+        return bytes_of
+    bytes_of = {}
     for name in names:
         for start, size in table.get(name, []):
             dump = subprocess.run([objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
                                    program], stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
             # " <address> <4 words of 8 hex digits, a space apart>  <the same as text>"
             rows = filter(None, map(HEX_ROW.match, dump.stdout.splitlines()))
-            code[name] = code.get(name, "") + "".join(row.group(1)[:35].replace(" ", "") for row in rows)
-    return code
+            bytes_of[name] = bytes_of.get(name, "") + "".join(row.group(1)[:35].replace(" ", "") for row in rows)
+    return bytes_of
 
 
-def fingerprint(tracer, isa, wine, listed, code):
+def fingerprint(tracer, isa, wine, listed, bytes_of):
     """What makes two programs' paths the same: this witness, its tracer, and each listed body's sample
     values and bytes."""
     h = hashlib.sha256(Path(__file__).read_bytes())
     h.update(f"{os.path.basename(tracer)} {isa} {bool(wine)}".encode())
     for row in listed:
-        h.update(f"\n{' '.join(row)} {code.get(row.body)}".encode())
+        h.update(f"\n{' '.join(row)} {bytes_of.get(row.body)}".encode())
     return h.hexdigest()
 
 
@@ -299,9 +300,9 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
     table = {} if isa == "wasm" else functions(objdump, program, isa)  # read once, for all that follows
     if carry:
         listed = listing(tracer, program, isa, wine, listing_command)
-        code = body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
-        stored = Path(carry) / (fingerprint(tracer, isa, wine, listed, code) + ".json")
-        if listed and all(code.get(body) for body, *_ in listed) and stored.exists():
+        bytes_of = body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
+        stored = Path(carry) / (fingerprint(tracer, isa, wine, listed, bytes_of) + ".json")
+        if listed and all(bytes_of.get(body) for body, *_ in listed) and stored.exists():
             earlier = json.loads(stored.read_text())
             return earlier["paths"], [], earlier["from"], listed
     if isa == "wasm":

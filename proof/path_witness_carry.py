@@ -33,8 +33,8 @@ def file_offset(program, address):
 
 def fingerprint(qemu, objdump, program, isa, listed, table):
     """The witness's fingerprint of the program's listed bodies; table: its functions, which a copy shares."""
-    code = path_witness.body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
-    return path_witness.fingerprint(qemu, isa, [], listed, code)
+    bytes_of = path_witness.body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
+    return path_witness.fingerprint(qemu, isa, [], listed, bytes_of)
 
 
 def main(argv):
