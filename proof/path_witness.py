@@ -48,6 +48,7 @@ the same tracer, and no body ran code outside itself there, the same instruction
 at the same sample values: its paths are carried from there, and the program is not watched again. A
 program that is watched leaves its paths there, if each of its bodies ran no code outside itself.
 """
+import fcntl
 import hashlib
 import json
 import os
@@ -55,6 +56,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 from pathlib import Path
 from typing import NamedTuple
 
@@ -176,33 +178,62 @@ def ran_alone(calls, ranges):
     return True
 
 
-def run_qemu(qemu, program, wine, log=None):
-    """program --paths under qemu-user, its blocks logged to log if given: its standard output and status."""
-    trace = ["-d", "nochain,exec", "-D", log] if log else []
-    run = subprocess.run([qemu, *trace, *wine, program, "--paths"], stdout=subprocess.PIPE, text=True,
-                         env=dict(os.environ, WINELOADERNOEXEC="1") if wine else None)
-    return run.stdout, run.returncode
+def run_qemu(qemu, program, wine, read_log=None):
+    """program --paths under qemu-user: its standard output and status, and with read_log, what that
+    gives of qemu's log of every block the program runs (-d nochain,exec). The log goes through a pipe
+    of a megabyte, read in a thread of its own as qemu writes it, and is never stored: a scalar loop's
+    log is gigabytes, which a file would take a quarter longer to write and read again."""
+    env = dict(os.environ, WINELOADERNOEXEC="1") if wine else None
+    if read_log is None:
+        run = subprocess.run([qemu, *wine, program, "--paths"], stdout=subprocess.PIPE, text=True, env=env)
+        return run.stdout, run.returncode, None
+    with tempfile.TemporaryDirectory(prefix="path_witness.", dir=".") as directory:
+        log, read = os.path.join(directory, "blocks"), []
+
+        def reader():
+            with open(log, "rb", buffering=0) as f:
+                try:
+                    fcntl.fcntl(f.fileno(), fcntl.F_SETPIPE_SZ, 1 << 20)
+                except OSError:
+                    pass  # a smaller pipe, as the system allows
+                try:
+                    read.append(read_log(f))
+                finally:
+                    while f.read(1 << 20):  # the rest, which qemu writes until the program ends
+                        pass
+
+        os.mkfifo(log)
+        thread = threading.Thread(target=reader)
+        thread.start()
+        run = subprocess.run([qemu, "-d", "nochain,exec", "-D", log, *wine, program, "--paths"],
+                             stdout=subprocess.PIPE, text=True, env=env)
+        if not read:
+            try:  # qemu may have stopped before it opened its log, which the reader then waits for
+                os.close(os.open(log, os.O_WRONLY | os.O_NONBLOCK))
+            except OSError:
+                pass
+        thread.join()
+    return run.stdout, run.returncode, read[0] if read else None
 
 
-def watch_qemu(qemu, program, table, wine):
-    """Each listed body's calls, as {body: [path...]}, the bodies listed, what stops the watch, and
-    whether every body ran its own code alone; table: the program's functions."""
+def watch_qemu(qemu, program, table, wine, listed):
+    """Each listed body's calls, as {body: [path...]}, what stops the watch, and whether every body ran
+    its own code alone; table: the program's functions, listed: the bodies it lists, run unwatched."""
     caller, done = table.get("call_every_value", []), table.get("paths_done", [])
     if len(caller) != 1 or len(done) != 1:
-        return {}, [], [f"path_witness: error: {program} has no call_every_value and paths_done to watch"], False
-    with tempfile.NamedTemporaryFile(prefix="path_witness.", suffix=".log", dir=".") as log:
-        stdout, status = run_qemu(qemu, program, wine, log.name)
-        listed = listed_bodies(stdout)
-        if status != 0 or not listed:
-            return {}, [], [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}"], False
-        names = {body for body, *_ in listed}
-        entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
-        with open(log.name, "rb") as f:
-            calls, ended = calls_of(logged_pcs(f), entries, done[0][0], caller[0])
+        return {}, [f"path_witness: error: {program} has no call_every_value and paths_done to watch"], False
+    names = {body for body, *_ in listed}
+    entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
+    stdout, status, watched = run_qemu(qemu, program, wine, lambda log: calls_of(logged_pcs(log), entries,
+                                                                                   done[0][0], caller[0]))
+    if status != 0 or watched is None or listed_bodies(stdout) != listed:
+        return {}, [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}, or listed "
+                    "other bodies than unwatched"], False
+    calls, ended = watched
     if not ended:
-        return calls, listed, [f"path_witness: error: {program}: paths_done did not run where its symbol says, so "
-                               "the last call's end is not known"], False
-    return calls, listed, [], ran_alone(calls, {body: table[body] for body in names})
+        return calls, [f"path_witness: error: {program}: paths_done did not run where its symbol says, so "
+                       "the last call's end is not known"], False
+    return calls, [], ran_alone(calls, {body: table[body] for body in names})
 
 
 def wasm_indices(objdump, program):
@@ -257,7 +288,7 @@ def listing(tracer, program, isa, wine, command):
     if isa == "wasm":
         stdout = subprocess.run([*command, program, "--paths"], stdout=subprocess.PIPE, text=True).stdout
     else:
-        stdout, _ = run_qemu(tracer, program, wine)
+        stdout, _, _ = run_qemu(tracer, program, wine)
     return listed_bodies(stdout)
 
 
@@ -298,8 +329,9 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
     or make its count wrong, where the paths were carried from (None: watched now), and the listing."""
     stored = None
     table = {} if isa == "wasm" else functions(objdump, program, isa)  # read once, for all that follows
+    # The bodies, from a run unwatched: the watched run's log is read as it is written, by their entries.
+    listed = [] if isa == "wasm" and not carry else listing(tracer, program, isa, wine, listing_command)
     if carry:
-        listed = listing(tracer, program, isa, wine, listing_command)
         bytes_of = body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
         stored = Path(carry) / (fingerprint(tracer, isa, wine, listed, bytes_of) + ".json")
         if listed and all(bytes_of.get(body) for body, *_ in listed) and stored.exists():
@@ -307,8 +339,10 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
             return earlier["paths"], [], earlier["from"], listed
     if isa == "wasm":
         calls, listed, problems, alone = watch_wasm(tracer, objdump, program, listing_command)
+    elif not listed:
+        return {}, [f"path_witness: error: {program} --paths under {tracer} listed no body"], None, []
     else:
-        calls, listed, problems, alone = watch_qemu(tracer, program, table, wine)
+        calls, problems, alone = watch_qemu(tracer, program, table, wine, listed)
     if listed and not any(calls.get(body) for body, *_ in listed):
         problems.append(f"path_witness: error: {program}: no call of any body watched: it ran outside {tracer}, or "
                         "not at the addresses of its symbol table (wine starts a Windows program anew, outside "
