@@ -4,6 +4,7 @@
 # flags (set.hpp, set_listing.cpp), and so are its tables (tables.py); where either is wrong, the
 # configure step stops with one line, "kernel set: error: ..." or "tables: error: ...". Sets
 #   kernel_set           the folder
+#   kernel_set_includes  where its headers are found: the folder, then kernels/ for value_barrier.hpp
 #   kernel_set_library   the library of its sources
 # and writes kernel_set.txt, what the set lists, which tables.py, the scan and the witness read, and
 # kernel_set_sources.hpp, which includes every source, for kernel_loops.
@@ -18,6 +19,7 @@ if(NOT IS_DIRECTORY "${kernel_set}")
 elseif(NOT EXISTS "${kernel_set}/kernel_set.hpp")
     message(FATAL_ERROR " kernel set: error: ${SATWARDEN_KERNELS}: no kernel_set.hpp, which lists its passes")
 endif()
+set(kernel_set_includes ${kernel_set} ${PROJECT_SOURCE_DIR}/kernels)
 file(GLOB kernel_set_sources CONFIGURE_DEPENDS ${kernel_set}/*.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kernel_set}/kernel_set.hpp)
 
@@ -25,7 +27,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kernel_set}/ker
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 try_compile(listed ${CMAKE_CURRENT_BINARY_DIR}/kernel_set_check
             SOURCES ${CMAKE_CURRENT_LIST_DIR}/set_listing.cpp
-            CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${kernel_set};${PROJECT_SOURCE_DIR}/kernels"
+            CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${kernel_set_includes}"
                         -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF
             CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF
             OUTPUT_VARIABLE output
@@ -63,7 +65,7 @@ if(kernel_set STREQUAL "${PROJECT_SOURCE_DIR}/kernels")
     set(kernel_set_library satwarden_kernels)
 else()
     add_library(proof_kernel_set STATIC ${kernel_set_sources})
-    target_include_directories(proof_kernel_set PUBLIC ${kernel_set} ${PROJECT_SOURCE_DIR}/kernels)
+    target_include_directories(proof_kernel_set PUBLIC ${kernel_set_includes})
     target_link_libraries(proof_kernel_set PRIVATE satwarden_warnings)
     set(kernel_set_library proof_kernel_set)
 endif()
