@@ -12,12 +12,16 @@
 
 namespace {
 
-// Everything a function printed into a temporary file.
+// Everything a function printed, read back from a file named after the test, in the working directory
+// (the build's own under ctest). Not tmpfile(): under wine it names its files by the clock in the
+// prefix's one temporary folder, and of two programs that pick the same name at once one fails.
 template <typename Print> std::string printed_by(Print print)
 {
-    std::FILE* file = std::tmpfile();
+    const std::string name = std::string("report_test.") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".out";
+    std::FILE* file = std::fopen(name.c_str(), "w+b");
     if (file == nullptr) {
-        ADD_FAILURE() << "tmpfile failed";
+        ADD_FAILURE() << "cannot write " << name;
         return {};
     }
     print(file);
@@ -27,6 +31,7 @@ template <typename Print> std::string printed_by(Print print)
         text += static_cast<char>(c);
     }
     std::fclose(file);
+    std::remove(name.c_str());
     return text;
 }
 
