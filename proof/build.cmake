@@ -8,6 +8,7 @@
 #   sanitized        whether the build checks itself at run time
 #   witness          what runs its code for the path witness (qemu-user, wasm-interp), or nothing
 #   witness_options  what the path witness needs besides
+#   qemu_plugin      where the build makes qemu's plugin for the witness, if qemu watches it
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
 separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
 set(level -O0)
@@ -63,13 +64,16 @@ endif()
 # What runs the build's code for the path witness, as proof/targets.txt names it (watched by), and what
 # path_witness.py needs besides: not in a sanitized build, whose shadow memory qemu cannot map, nor
 # where the tests' own emulator is missing.
-#   qemu-<cpu>        qemu-user, on the cross programs and the native x86 ones alike
+#   qemu-<cpu>        qemu-user, on the cross programs and the native x86 ones alike, with the plugin
+#                     that hands the witness every block (qemu_blocks.cpp), which this machine's C++
+#                     compiler builds, for the machine that runs qemu: --plugin <qemu_blocks.so>
 #   qemu-i386+wine    qemu-i386, running wine's own loader (the i386 Linux programs of wine32-preloader
 #                     and wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
 #   wasm-interp       wabt's wasm-interp, tracing the module's export that calls the bodies, whose
 #                     listing Node.js prints: --listing <the emulator> --
 set(witness "")
 set(witness_options "")
+set(qemu_plugin "")
 string(REPLACE "+" ";" watched "${watched_by}")
 list(POP_FRONT watched tracer)
 if(sanitized OR (NOT runs STREQUAL "-" AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
@@ -83,6 +87,14 @@ elseif(watched STREQUAL wine)
     endif()
 elseif(tracer STREQUAL wasm-interp)
     set(witness_options --listing ${CMAKE_CROSSCOMPILING_EMULATOR} --)
+endif()
+if(tracer MATCHES "^qemu-")
+    find_program(SATWARDEN_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+    set(qemu_plugin ${CMAKE_CURRENT_BINARY_DIR}/qemu_blocks.so)
+    list(APPEND witness_options --plugin ${qemu_plugin})
+    if(NOT SATWARDEN_HOST_CXX)
+        set(tracer "")
+    endif()
 endif()
 if(tracer)
     find_program(SATWARDEN_TRACER ${tracer})
@@ -114,7 +126,7 @@ endif()
 if(witness)
     set(witnesses "Branch scan and path witness")
 else()
-    set(witnesses "Branch scan (no path witness: no qemu-user, wine32-preloader or wasm-interp runs this build)")
+    set(witnesses "Branch scan (no path witness: no qemu-user with a C++ compiler for its plugin, wine32-preloader or wasm-interp runs this build)")
 endif()
 list(JOIN build_key " " shown)
 message(STATUS "${witnesses}: the rows of the kernel set's findings.txt for ${shown}")

@@ -53,9 +53,10 @@ ROOT = Path(__file__).resolve().parent.parent
 # full configuration adds; packages() adds its compiler's.
 EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
 # The packages of what runs a target's programs, for their tests and for the path witness
-# (proof/targets.txt): qemu-user's emulators, wine's loader (which qemu-i386 runs for the witness),
-# Node.js, wabt's wasm-interp
-RUNNER_PACKAGES = {"qemu": ["qemu-user"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386"],
+# (proof/targets.txt): qemu-user's emulators with the C++ compiler that builds the witness's plugin for
+# them (proof/qemu_blocks.cpp), wine's loader (which qemu-i386 runs for the witness), Node.js, wabt's
+# wasm-interp
+RUNNER_PACKAGES = {"qemu": ["qemu-user", "g++"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386"],
                    "node": ["nodejs"], "wasm-interp": ["wabt"]}
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets

@@ -2,8 +2,8 @@
 """Watches the code that each body runs at each argument value, and counts its paths: under qemu-user, or
 for WebAssembly under wabt's interpreter.
 
-    path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>]
-                    [--listing <command>... --] [--kernels <kernel_set.txt>]
+    path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_blocks.so>]
+                    [--wine <preloader> <loader>] [--listing <command>... --] [--kernels <kernel_set.txt>]
                     [--build <target> <flags> <compiler> <level> <mends>]
                     [--carry <directory>] [--branching <body>] [<body>...]
 
@@ -15,12 +15,14 @@ call_every_value, and calls paths_done at the end. A call's path is everything t
 body's entry on, wherever that code lies, up to where the body returns; the i-th call of a body is at
 its i-th value. A body that runs straight through runs one path for every value.
 
-tracer qemu-user: qemu logs every block of code as it starts (-d nochain,exec), and a call runs from its
-body's entry, which the symbol table gives, up to the first block of call_every_value's own after it,
-where the body has returned (what the caller runs then, as a piece of code that the compiler moved out
-of it at -Oz, is not the body's). So the program lies at fixed addresses: linked -no-pie, or a PE program
-without a base that its loader may choose (--disable-dynamicbase); a PE symbol has no size, so a
-function ends where the next symbol of its section begins.
+tracer qemu-user: qemu hands every block of code that the program's first thread starts to the plugin
+that --plugin names (qemu_blocks.cpp, which the build makes), which writes its address to a pipe that
+the witness reads as it is written. A call runs from its body's entry, which the symbol table gives, up
+to the first block of call_every_value's own after it, where the body has returned (what the caller
+runs then, as a piece of code that the compiler moved out of it at -Oz, is not the body's). So the
+program lies at fixed addresses: linked -no-pie, or a PE program without a base that its loader may
+choose (--disable-dynamicbase); a PE symbol has no size, so a function ends where the next symbol of
+its section begins.
 --wine: the program is a Windows one, and qemu runs wine's own loader, <preloader> <loader> (i386 Linux
 programs, of wine32-preloader and wine32), which runs it in qemu's process; WINELOADERNOEXEC=1 keeps the
 loader from starting the preloader anew, outside qemu. WINEPREFIX and WINEDEBUG are the environment's.
@@ -64,14 +66,12 @@ import tables
 from branch_scan import WASM_HEADER, WASM_LINE
 from symbols import functions, plain_name
 
-USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--wine <preloader> <loader>] [--listing <command>... --]"
+USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_blocks.so>] [--wine <preloader> <loader>]"
+         " [--listing <command>... --]"
          " [--kernels <kernel_set.txt>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
          " [--branching <body>] [<body>...]")
 # "<program>: <body> <first> <last> <kernel> <code>" (harness.hpp's list_body)
 LISTED = re.compile(r"^\w+: (\S+) (-?\d+) (-?\d+) (\S+) (body|inlined)$")
-# Each line of qemu's log: Trace <cpu>: <host address> [<cs base>/<pc>/<flags>/<cflags>] <symbol>. The
-# program's first thread, which calls the bodies, is cpu 0; wine's own threads log as 1, 2...
-LOGGED_PC = re.compile(rb"^Trace 0: \S+ \[[0-9a-f]+/([0-9a-f]+)/", re.M)
 WASM_FUNCTION = re.compile(r"^ - func\[(\d+)\] sig=\d+ <(.+)>$")  # wasm-objdump -x
 HEX_ROW = re.compile(r"^ [0-9a-f]+ (.+)$")  # objdump -s: an address, then the bytes
 # Reads wasm-interp --trace, "#<depth>. <offset>: V:<values> | <instruction>", from the call of
@@ -124,33 +124,29 @@ def listed_bodies(stdout):
     return [Listed(*m.groups()) for m in map(LISTED.match, stdout.replace("\r", "").splitlines()) if m]
 
 
-def logged_pcs(log):
-    """The pcs of the blocks that the program's first thread ran, in order, as the log writes them."""
+def block_addresses(blocks):
+    """The addresses of the blocks that the program's first thread ran, in order, as qemu_blocks writes
+    them: 8 bytes each, in this machine's order."""
     rest = b""
-    while chunk := log.read(1 << 24):
+    while chunk := blocks.read(1 << 20):
         chunk = rest + chunk
-        cut = chunk.rfind(b"\n") + 1
+        cut = len(chunk) - len(chunk) % 8
         rest = chunk[cut:]
-        yield from LOGGED_PC.findall(chunk, 0, cut)
-    yield from LOGGED_PC.findall(rest)
+        yield from memoryview(chunk)[:cut].cast("Q")
 
 
 def calls_of(pcs, entries, marker, caller):
-    """Each body's calls, in order, as the pcs that each ran: a call begins at its body's entry and ends
-    where the caller runs again (a block within caller, its (start, size)), at the next entry, or at the
-    marker, where the watch ends; and whether the marker was seen. entries: {entry address: body}; pcs
-    in hex, each as wide as the first, so that they compare as the addresses do."""
+    """Each body's calls, in order, as the addresses of the blocks that each ran: a call begins at its
+    body's entry and ends where the caller runs again (a block within caller, its (start, size)), at the
+    next entry, or at the marker, where the watch ends; and whether the marker was seen. entries:
+    {entry address: body}."""
     calls = {body: [] for body in entries.values()}
     distinct = {}  # each path once, however many calls run it
-    entry = marker_pc = None
     current = body = None
+    low, high = caller[0], caller[0] + caller[1]
     for pc in pcs:
-        if entry is None:
-            entry = {b"%0*x" % (len(pc), address): body for address, body in entries.items()}
-            marker_pc = b"%0*x" % (len(pc), marker)
-            low, high = (b"%0*x" % (len(pc), address) for address in (caller[0], caller[0] + caller[1]))
-        starts = entry.get(pc)
-        if starts is None and pc != marker_pc:
+        starts = entries.get(pc)
+        if starts is None and pc != marker:
             if current is not None and low <= pc < high:
                 path = tuple(current)  # back in the caller: the call has returned
                 calls[body].append(distinct.setdefault(path, path))
@@ -161,7 +157,7 @@ def calls_of(pcs, entries, marker, caller):
         if current is not None:
             path = tuple(current)
             calls[body].append(distinct.setdefault(path, path))
-        if pc == marker_pc:
+        if pc == marker:
             return calls, True
         current, body = [pc], starts
     return calls, False
@@ -173,59 +169,62 @@ def ran_alone(calls, ranges):
     for body, seen in calls.items():
         bounds = ranges.get(body, [])
         for path in {id(path): path for path in seen}.values():
-            if not all(any(start <= int(pc, 16) < start + size for start, size in bounds) for pc in path):
+            if not all(any(start <= pc < start + size for start, size in bounds) for pc in path):
                 return False
     return True
 
 
-def run_qemu(qemu, program, wine, read_log=None):
-    """program --paths under qemu-user: its standard output and status, and with read_log, what that
-    gives of qemu's log of every block the program runs (-d nochain,exec). The log goes through a pipe
-    of a megabyte, read in a thread of its own as qemu writes it, and is never stored: a scalar loop's
-    log is gigabytes, which a file would take a quarter longer to write and read again."""
+def run_qemu(qemu, program, wine, plugin=None, read_blocks=None):
+    """program --paths under qemu-user: its standard output and status, and with read_blocks, what that
+    gives of the addresses of every block the program runs, which the plugin writes. They go through a
+    pipe of a megabyte, read in a thread of its own as they are written, and are never stored: a scalar
+    loop runs hundreds of megabytes of them."""
     env = dict(os.environ, WINELOADERNOEXEC="1") if wine else None
-    if read_log is None:
+    if read_blocks is None:
         run = subprocess.run([qemu, *wine, program, "--paths"], stdout=subprocess.PIPE, text=True, env=env)
         return run.stdout, run.returncode, None
     with tempfile.TemporaryDirectory(prefix="path_witness.", dir=".") as directory:
-        log, read = os.path.join(directory, "blocks"), []
+        blocks, read = os.path.join(directory, "blocks"), []
 
         def reader():
-            with open(log, "rb", buffering=0) as f:
+            with open(blocks, "rb", buffering=0) as f:
                 try:
                     fcntl.fcntl(f.fileno(), fcntl.F_SETPIPE_SZ, 1 << 20)
                 except OSError:
                     pass  # a smaller pipe, as the system allows
                 try:
-                    read.append(read_log(f))
+                    read.append(read_blocks(f))
                 finally:
-                    while f.read(1 << 20):  # the rest, which qemu writes until the program ends
+                    while f.read(1 << 20):  # the rest, which the plugin writes until the program ends
                         pass
 
-        os.mkfifo(log)
+        os.mkfifo(blocks)
         thread = threading.Thread(target=reader)
         thread.start()
-        run = subprocess.run([qemu, "-d", "nochain,exec", "-D", log, *wine, program, "--paths"],
+        run = subprocess.run([qemu, "-plugin", f"{plugin},out={blocks}", *wine, program, "--paths"],
                              stdout=subprocess.PIPE, text=True, env=env)
         if not read:
-            try:  # qemu may have stopped before it opened its log, which the reader then waits for
-                os.close(os.open(log, os.O_WRONLY | os.O_NONBLOCK))
+            try:  # qemu may have stopped before the plugin opened the pipe, which the reader then waits for
+                os.close(os.open(blocks, os.O_WRONLY | os.O_NONBLOCK))
             except OSError:
                 pass
         thread.join()
     return run.stdout, run.returncode, read[0] if read else None
 
 
-def watch_qemu(qemu, program, table, wine, listed):
+def watch_qemu(qemu, plugin, program, table, wine, listed):
     """Each listed body's calls, as {body: [path...]}, what stops the watch, and whether every body ran
     its own code alone; table: the program's functions, listed: the bodies it lists, run unwatched."""
     caller, done = table.get("call_every_value", []), table.get("paths_done", [])
     if len(caller) != 1 or len(done) != 1:
         return {}, [f"path_witness: error: {program} has no call_every_value and paths_done to watch"], False
+    if not plugin or not os.path.isfile(plugin):
+        return {}, [f"path_witness: error: no plugin that hands qemu's blocks to the witness (--plugin "
+                    f"qemu_blocks.so, which the build makes): {plugin or 'none named'}"], False
     names = {body for body, *_ in listed}
     entries = {address: body for body, ranges in table.items() if body in names for address, _ in ranges}
-    stdout, status, watched = run_qemu(qemu, program, wine, lambda log: calls_of(logged_pcs(log), entries,
-                                                                                   done[0][0], caller[0]))
+    stdout, status, watched = run_qemu(qemu, program, wine, plugin,
+                                       lambda blocks: calls_of(block_addresses(blocks), entries, done[0][0], caller[0]))
     if status != 0 or watched is None or listed_bodies(stdout) != listed:
         return {}, [f"path_witness: error: {program} --paths under {qemu} stopped with status {status}, or listed "
                     "other bodies than unwatched"], False
@@ -314,17 +313,18 @@ def body_bytes(objdump, program, isa, names, table):
     return bytes_of
 
 
-def fingerprint(tracer, isa, wine, listed, bytes_of):
-    """What makes two programs' paths the same: this witness, its tracer, and each listed body's sample
-    values and bytes."""
+def fingerprint(tracer, isa, wine, listed, bytes_of, plugin=None):
+    """What makes two programs' paths the same: this witness, its tracer and plugin, and each listed
+    body's sample values and bytes."""
     h = hashlib.sha256(Path(__file__).read_bytes())
+    h.update(Path(plugin).read_bytes() if plugin and os.path.isfile(plugin) else b"")
     h.update(f"{os.path.basename(tracer)} {isa} {bool(wine)}".encode())
     for row in listed:
         h.update(f"\n{' '.join(row)} {bytes_of.get(row.body)}".encode())
     return h.hexdigest()
 
 
-def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, origin=None):
+def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, origin=None, plugin=None):
     """The paths of each body that the program lists, as {body: paths}, the problems that stop the watch
     or make its count wrong, where the paths were carried from (None: watched now), and the listing."""
     stored = None
@@ -333,7 +333,7 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
     listed = [] if isa == "wasm" and not carry else listing(tracer, program, isa, wine, listing_command)
     if carry:
         bytes_of = body_bytes(objdump, program, isa, {body for body, *_ in listed}, table)
-        stored = Path(carry) / (fingerprint(tracer, isa, wine, listed, bytes_of) + ".json")
+        stored = Path(carry) / (fingerprint(tracer, isa, wine, listed, bytes_of, plugin) + ".json")
         if listed and all(bytes_of.get(body) for body, *_ in listed) and stored.exists():
             earlier = json.loads(stored.read_text())
             return earlier["paths"], [], earlier["from"], listed
@@ -342,7 +342,7 @@ def watch(tracer, objdump, program, isa, wine, listing_command, carry=None, orig
     elif not listed:
         return {}, [f"path_witness: error: {program} --paths under {tracer} listed no body"], None, []
     else:
-        calls, problems, alone = watch_qemu(tracer, program, table, wine, listed)
+        calls, problems, alone = watch_qemu(tracer, plugin, program, table, wine, listed)
     if listed and not any(calls.get(body) for body, *_ in listed):
         problems.append(f"path_witness: error: {program}: no call of any body watched: it ran outside {tracer}, or "
                         "not at the addresses of its symbol table (wine starts a Windows program anew, outside "
@@ -390,9 +390,10 @@ def run(argv):
         return 2, []
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
-    key, expect, branching, wine, listing, carry = None, {}, set(), [], [], None
+    key, expect, branching, wine, listing, carry, plugin = None, {}, set(), [], [], None, None
     kernel_set = tables.KernelSet(tables.CHECKER_SET, {})
-    while args[:1] in (["--kernels"], ["--build"], ["--branching"], ["--wine"], ["--listing"], ["--carry"]):
+    while args[:1] in (["--kernels"], ["--build"], ["--branching"], ["--wine"], ["--listing"], ["--carry"],
+                       ["--plugin"]):
         if args[0] == "--kernels":
             kernel_set, args = tables.kernel_set(args[1]), args[2:]
         elif args[0] == "--build":
@@ -401,6 +402,8 @@ def run(argv):
             args = args[1 + len(key):]
         elif args[0] == "--carry":
             carry, args = args[1], args[2:]
+        elif args[0] == "--plugin":
+            plugin, args = args[1], args[2:]
         elif args[0] == "--wine":
             wine, args = args[1:3], args[3:]
         elif args[0] == "--listing":
@@ -409,7 +412,8 @@ def run(argv):
         else:
             branching.add(args[1])
             args = args[2:]
-    found, problems, carried, listed = watch(tracer, objdump, program, isa, wine, listing, carry, key and " ".join(key))
+    found, problems, carried, listed = watch(tracer, objdump, program, isa, wine, listing, carry, key and " ".join(key),
+                                             plugin)
     kernel_of = {row.body: (row.code, row.kernel) for row in listed}
     for line in problems:
         print(line)
