@@ -147,11 +147,13 @@ def calls_of(pcs, entries, marker, caller):
     for pc in pcs:
         starts = entries.get(pc)
         if starts is None and pc != marker:
-            if current is not None and low <= pc < high:
+            if current is None:
+                continue
+            if low <= pc < high:
                 path = tuple(current)  # back in the caller: the call has returned
                 calls[body].append(distinct.setdefault(path, path))
                 current = None
-            elif current is not None:
+            else:
                 current.append(pc)
             continue
         if current is not None:
