@@ -1,13 +1,24 @@
-# What proof/targets.txt says of the target of a triple, read where a toolchain needs it: sets
-#   SATWARDEN_RUNS   what runs the target's programs for their tests ("-": the build machine)
-# for the toolchain to find as the build's emulator.
+# What proof/targets.txt says of the target of a triple, as proof/host/tables.py reads it (the one reader
+# of that table), where a toolchain or the build needs it: sets
+#   SATWARDEN_TARGET      the target's name
+#   SATWARDEN_ISA         the ISA whose rules its branch scan reads
+#   SATWARDEN_RUNS        what runs its programs for their tests ("-": the build machine)
+#   SATWARDEN_WATCHED_BY  what runs them for the path witness
+#   SATWARDEN_MENDS       the mends of its code, <compiler family>:<mend> each
 function(satwarden_target_row triple)
-    file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../proof/targets.txt row REGEX "^[a-z0-9-]+ +${triple} ")
-    string(REGEX REPLACE " +" ";" row "${row}")
-    list(LENGTH row fields)
-    if(NOT fields GREATER 4)
-        message(FATAL_ERROR " proof/targets.txt has no target of the triple ${triple}")
+    find_program(SATWARDEN_PYTHON NAMES python3 REQUIRED)
+    execute_process(COMMAND ${SATWARDEN_PYTHON} -B ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../proof/host/tables.py target ${triple}
+                    OUTPUT_VARIABLE row ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR " ${error}")
     endif()
-    list(GET row 3 runs)
+    separate_arguments(row UNIX_COMMAND "${row}")
+    list(POP_FRONT row name isa runs watched_by mends)
+    string(REPLACE "," ";" mends "${mends}")
+    list(REMOVE_ITEM mends -)
+    set(SATWARDEN_TARGET ${name} PARENT_SCOPE)
+    set(SATWARDEN_ISA ${isa} PARENT_SCOPE)
     set(SATWARDEN_RUNS ${runs} PARENT_SCOPE)
+    set(SATWARDEN_WATCHED_BY ${watched_by} PARENT_SCOPE)
+    set(SATWARDEN_MENDS "${mends}" PARENT_SCOPE)
 endfunction()

@@ -1,12 +1,13 @@
-# What this build is, as kernels/findings.txt knows it (its key): its target (found by its triple in
-# proof/targets.txt), the machine flags it adds to its target's own, its compiler and version, and the
-# level it compiles the kernels at (the last -O of its flags, as the compiler reads them), and whether
-# its kernels are built as shipped, with their mends (CMakeLists.txt), or bare. Sets
+# What this build is, as a kernel set's findings.txt knows it (its key): its target (the top-level
+# CMakeLists.txt reads its row of proof/targets.txt), the machine flags it adds to its target's own, its
+# compiler and version, the level it compiles the kernels at (the last -O of its flags, as the compiler
+# reads them), and whether its kernels are built as shipped, with their mends, or bare. Sets
 #   target, isa      the target's name and the ISA whose rules the scan reads
 #   build_key        target, machine flags ("-" for none), compiler, level and mends (on, or off for
 #                    the bare formulas), as a row of the table
+#   level            the level
 #   sanitized        whether the build checks itself at run time
-#   witness          what runs its code for the path witness (qemu-user, wasm-interp), or nothing
+#   witness          what runs its code for the path witness (qemu-user, Node.js), or nothing
 #   witness_options  what the path witness needs besides
 #   qemu_plugin      where the build makes qemu's plugin for the witness, if qemu watches it
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
@@ -27,25 +28,9 @@ endif()
 string(TOLOWER "${CMAKE_CXX_COMPILER_ID}" compiler)
 string(REPLACE gnu gcc compiler "${compiler}")
 string(REGEX MATCH "^[0-9]+" version "${CMAKE_CXX_COMPILER_VERSION}")
-set(triple "${SATWARDEN_TRIPLE}")
-if(NOT triple)
-    set(triple "${CMAKE_LIBRARY_ARCHITECTURE}")
-endif()
-if(NOT triple)
-    set(triple "${CMAKE_SYSTEM_PROCESSOR}-linux-gnu")
-endif()
-
-# The target's row decides the target's name, its ISA and what runs its code; the tests read the rows of
-# the kernel set's findings.txt for this build's key when they run, so an edited row counts at the next
-# ctest.
+set(target ${SATWARDEN_TARGET})
+set(isa ${SATWARDEN_ISA})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/targets.txt)
-execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tables.py target ${triple}
-                OUTPUT_VARIABLE named ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${error}")
-endif()
-separate_arguments(named UNIX_COMMAND "${named}")
-list(POP_FRONT named target isa runs watched_by)
 list(JOIN machine_flags "," flags_field)
 if(NOT flags_field)
     set(flags_field -)
@@ -65,18 +50,17 @@ endif()
 # path_witness.py needs besides: not in a sanitized build, whose shadow memory qemu cannot map, nor
 # where the tests' own emulator is missing.
 #   qemu-<cpu>        qemu-user, on the cross programs and the native x86 ones alike, with the plugin
-#                     that hands the witness every block (qemu_blocks.cpp), which this machine's C++
-#                     compiler builds, for the machine that runs qemu: --plugin <qemu_blocks.so>
+#                     that hands the witness each call's path (host/qemu_paths.cpp), which this machine's
+#                     C++ compiler builds, for the machine that runs qemu: --plugin <qemu_paths.so>
 #   qemu-i386+wine    qemu-i386, running wine's own loader (the i386 Linux programs of wine32-preloader
 #                     and wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
-#   wasm-interp       wabt's wasm-interp, tracing the module's export that calls the bodies, whose
-#                     listing Node.js prints: --listing <the emulator> --
+#   node+probes       Node.js, running a copy of the module with the witness's probes (host/wasm_probes.py)
 set(witness "")
 set(witness_options "")
 set(qemu_plugin "")
-string(REPLACE "+" ";" watched "${watched_by}")
+string(REPLACE "+" ";" watched "${SATWARDEN_WATCHED_BY}")
 list(POP_FRONT watched tracer)
-if(sanitized OR (NOT runs STREQUAL "-" AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
+if(sanitized OR (NOT SATWARDEN_RUNS STREQUAL "-" AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
     set(tracer "")
 elseif(watched STREQUAL wine)
     find_program(SATWARDEN_WINE_PRELOADER wine-preloader PATHS /usr/lib/wine NO_DEFAULT_PATH)
@@ -85,12 +69,10 @@ elseif(watched STREQUAL wine)
     if(NOT SATWARDEN_WINE_PRELOADER OR NOT SATWARDEN_WINE_LOADER)
         set(tracer "")
     endif()
-elseif(tracer STREQUAL wasm-interp)
-    set(witness_options --listing ${CMAKE_CROSSCOMPILING_EMULATOR} --)
 endif()
 if(tracer MATCHES "^qemu-")
     find_program(SATWARDEN_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
-    set(qemu_plugin ${CMAKE_CURRENT_BINARY_DIR}/qemu_blocks.so)
+    set(qemu_plugin ${CMAKE_CURRENT_BINARY_DIR}/qemu_paths.so)
     list(APPEND witness_options --plugin ${qemu_plugin})
     if(NOT SATWARDEN_HOST_CXX)
         set(tracer "")
@@ -124,11 +106,11 @@ if(isa STREQUAL riscv AND machine_flags MATCHES "-march=rv(32|64)[a-z]*_([a-z0-9
 endif()
 
 if(witness)
-    set(witnesses "Branch scan and path witness")
+    set(tools "Branch scan and path witness")
 else()
-    set(witnesses "Branch scan (no path witness: no qemu-user with a C++ compiler for its plugin, wine32-preloader or wasm-interp runs this build)")
+    set(tools "Branch scan (no path witness: no qemu-user with a C++ compiler for its plugin, wine32-preloader or Node.js runs this build)")
 endif()
 list(JOIN build_key " " shown)
-message(STATUS "${witnesses}: the rows of the kernel set's findings.txt for ${shown}")
+message(STATUS "${tools}: the rows of the kernel set's findings.txt for ${shown}")
 # The key, for the matrix's rows of this build (matrix.py).
 file(CONFIGURE OUTPUT build_key.txt CONTENT "${shown}\n")

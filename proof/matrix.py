@@ -1,37 +1,42 @@
 #!/usr/bin/env python3
-"""Builds and tests satwarden for the targets, compilers and levels of proof/targets.txt.
+"""Builds and proves a kernel set for the targets, compilers and levels of proof/targets.txt, and prints
+the grids of what it finds.
 
     matrix.py [target [compiler [level]]]   the kernel matrix, or the part of it named: each cell builds
-                                            the program and kernel_code with its compiler at its level,
-                                            runs them against the golden report and the references, and
-                                            scans and watches the kernels' code against
-                                            kernels/findings.txt; where a mend of the build compiles to
-                                            something, also with the bare formulas; kernel_loops too, at
-                                            -O2, with the compilers of no full configuration and with the
-                                            bare formulas
+                                            kernel_code and kernel_loops (and the checker's program)
+                                            with its compiler at its level, and runs their tests and the
+                                            verdict on the kernels, out of line and inlined into their
+                                            loops; where a mend of the build compiles to something, also
+                                            with the bare formulas
     matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
-    matrix.py --found [--full] [...]        the builds named, then the rows of kernels/findings.txt that
-                                            their witnesses make
-    matrix.py --packages [--full] [...]     the Debian packages that the builds named need (the one
-                                            list of them: .ci/run installs what this prints)
     matrix.py --kernels <folder> [...]      the same builds of another kernel set (kernel_set.hpp), against
                                             its own tables, into build/sets/<folder's name>/
-    matrix.py [--kernels <folder>] --merge <rows>...
+    matrix.py --found [...]                 the builds named, then the rows they found
+    matrix.py --update [...]                the builds named, then their rows written into the set's
+                                            findings.txt (and their compilers' failures into its
+                                            failures.txt), in place of those of the same keys, and the
+                                            set's README's grids rendered again, so that the same run then
+                                            passes
+    matrix.py --packages [--full] [...]     the Debian packages that the builds named need (the one
+                                            list of them: .ci/run installs what this prints)
+    matrix.py [--kernels <folder>] --merge <rows>... [--found] [--update]
                                             no build: the grids of the rows files named, which builds here
                                             or elsewhere wrote, merged
 
-Each build leaves its rows beside its log (<build>.rows): a line "ran <its key> passed" (or "failed"),
-then every row of findings.txt that its witnesses printed, whether the set's table lists it or not.
-After the builds, the matrix prints the grids of the rows they left, in the README's form, each cell
-naming the levels that ran when not all of its compiler's did; with --found, the rows too. Cells are
-independent: builds on other machines (a CI system's job matrix, GNU parallel over ssh) each leave
+Each build leaves its rows beside its log (<build>.rows): "ran <its key> <how it ended>", then every row
+that its verdict found (proof/host/verdict.py), whether the set's table lists it or not. A build ends
+"passed" (its rows are those of its key in findings.txt), "differs" (they are not), "compiler" (its
+compiler fails, with the words it fails with), or "broken" (its configure step, build or a run broke).
+After the builds the matrix prints the grids of the rows they left, in the README's form, and exits 1
+where any build did not pass (a compiler's failure passes where the set's failures.txt lists it). Cells
+are independent: builds on other machines (a CI system's job matrix, GNU parallel over ssh) each leave
 their own rows files, and --merge joins them into one grid.
 
-Each build goes through the target's preset, into build/matrix/ or build/full/, with its log beside it.
-A build whose packages this machine lacks is skipped and named; with CI=true skipping fails the run.
-Builds run side by side, one per core (-j N to choose). The cells share what their path witnesses
-watched (build/matrix/carried/, emptied first): a cell whose bodies are byte for byte those of one
-watched before carries their paths, and is not watched again.
+Each build goes through the target's preset, into build/matrix/ or build/full/ (--into: a folder of
+its own for build/), with its log beside it. A build whose packages this machine lacks is skipped and
+named; with CI=true skipping fails the run. Builds run side by side, one per core (-j N to choose). The
+cells share what their path witnesses watched (matrix/carried/, emptied first): a program whose bodies
+are byte for byte those of one watched before carries their paths, and is not watched again.
 """
 import argparse
 import concurrent.futures
@@ -41,41 +46,35 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 from dataclasses import dataclass
 from pathlib import Path
 
-import readme_findings
-import tables
+sys.path.insert(0, str(Path(__file__).resolve().parent / "host"))
+import readme_findings  # noqa: E402
+import tables  # noqa: E402
 
-ROOT = Path(__file__).resolve().parent.parent
+ROOT = tables.PROOF.parent
 # The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
 # full configuration adds; packages() adds its compiler's.
 EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"]
 # The packages of what runs a target's programs, for their tests and for the path witness
 # (proof/targets.txt): qemu-user's emulators with the C++ compiler that builds the witness's plugin for
-# them (proof/qemu_blocks.cpp), wine's loader (which qemu-i386 runs for the witness), Node.js, wabt's
-# wasm-interp
+# them (proof/host/qemu_paths.cpp), wine's loader (which qemu-i386 runs for the witness), Node.js
 RUNNER_PACKAGES = {"qemu": ["qemu-user", "g++"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386"],
-                   "node": ["nodejs"], "wasm-interp": ["wabt"]}
-WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32"]
+                   "node": ["nodejs"], "probes": []}
+# WebAssembly's C library and C++ library, and wabt, whose wasm-objdump the scan reads
+WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
 # build with Debian's default g++. Every other full configuration builds GoogleTest from its source.
 FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
 FULL_PACKAGES = ["googletest"]
-# The level at which a cell builds and watches kernel_loops too, with the compilers that no full
-# configuration has (the full configurations watch theirs at -O3), and with the bare formulas.
-LOOPS_LEVEL = "-O2"
-# What watches the programs whose loops only the full configurations watch: a trace of every
-# WebAssembly instruction of kernel_loops takes a minute, as long as all the rest of a cell.
-LOOPS_IN_FULL_ONLY = ("wasm-interp",)
 # What runs the slowest builds, which start first, so that none is left to run alone at the end.
 SLOWEST = ("node", "wine")
-# The tests that do not depend on how the code is compiled, which the full configurations run: the
-# program with arguments and installed, the scan of a kernel that is not there, and what the witness
-# carries from cell to cell.
-CELLS_LEAVE_OUT = "program_report_with_args|program_report_installed|install|branch_scan_misses_no_kernel|" \
-    "carried_paths_need_the_same_bytes"
+# What a compiler says as it fails, rather than a build that breaks: its first such line.
+COMPILER_FAILS = re.compile(r"(fatal error: error in backend: [^:\n]*|internal compiler error: [^\n]*|"
+                            r"clang(\+\+)?(-\d+)?: error: clang frontend command failed[^\n]*)", re.M)
 
 
 @dataclass
@@ -86,11 +85,12 @@ class Build:
     mends: str = "on"  # "off": the bare formulas
     kernels: Path = tables.CHECKER_SET  # the kernel set's folder
     build_type: str = "Matrix"  # a full configuration's: Debug or Release
+    into: Path = ROOT / "build"
 
     @property
     def base(self):
         """Where the builds of its kernel set go: build/, or for a set not the checker's build/sets/<name>/."""
-        return ROOT / "build" if self.kernels == tables.CHECKER_SET else ROOT / "build" / "sets" / self.kernels.name
+        return self.into if self.kernels == tables.CHECKER_SET else self.into / "sets" / self.kernels.name
 
     @property
     def full(self):
@@ -167,115 +167,173 @@ def installed(package):
     return status.stdout.strip() == "install ok installed"
 
 
-BUILD_STEP = 1  # of steps(): configure, build, test
+CONFIGURE, BUILD, TEST = range(3)  # the steps of steps()
 
 
 def steps(build, jobs, fresh=True):
     """The commands that configure, build and test one build in its directory."""
     d = str(build.directory)
     # The wine prefix that every Windows build shares is made once, before them (main).
-    output = ["--output-on-failure", "--fixture-exclude-setup", "wine"]
-    made_once = "wine_prefix"
+    output = ["--output-on-failure", "--fixture-exclude-setup", "wine", "-E", "^wine_prefix$"]
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
                  f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}", f"-DSATWARDEN_KERNELS={build.kernels}",
-                 f"-DSATWARDEN_WINEPREFIX={ROOT / 'build' / 'wine-prefix'}"]
+                 f"-DSATWARDEN_WINEPREFIX={build.into / 'wine-prefix'}"]
     # A kernel set other than the checker's builds and tests the proof's programs alone.
     checker = build.kernels == tables.CHECKER_SET
+    programs = (["satwarden"] if checker else []) + ["kernel_code", "kernel_loops"]
     if build.full:
-        if not checker:
-            return [configure + [f"-DCMAKE_BUILD_TYPE={build.build_type}", "-DSATWARDEN_UNIT_TESTS=OFF"],
-                    ["cmake", "--build", d, "-j", str(jobs), "--target", "kernel_code", "kernel_loops"],
-                    ["ctest", "--test-dir", d, *output, "-L", "proof", "-LE", "source", "-j", str(jobs)]]
-        return [configure + [f"-DCMAKE_BUILD_TYPE={build.build_type}"],
-                ["cmake", "--build", d, "-j", str(jobs)],
-                ["ctest", "--test-dir", d, *output, "-E", f"^{made_once}$", "-j", str(jobs)]]
+        return [configure + [f"-DCMAKE_BUILD_TYPE={build.build_type}"] + ([] if checker else ["-DSATWARDEN_UNIT_TESTS=OFF"]),
+                ["cmake", "--build", d, "-j", str(jobs)] + ([] if checker else ["--target", *programs]),
+                ["ctest", "--test-dir", d, *output, "-j", str(jobs)]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
     # target and compiler share one directory, the bare formulas' too: each reconfigures it at its level
-    # and rebuilds it all, and each finds there what the cells before it watched.
-    # Each compiler's loops are watched at one level at least, the bare formulas' too, as a codec that
-    # copies them would build them.
+    # and rebuilds it all, and each finds there what the cells before it watched. The tests that do not
+    # depend on how the code is compiled (label full) are the full configurations'.
     if not fresh:
         configure = ["cmake", "-B", d]
-    watch_loops = build.level == LOOPS_LEVEL and (build.bare or build.compiler not in tables.matrix().full) and \
-        build.target.watched not in LOOPS_IN_FULL_ONLY
-    loops = "ON" if watch_loops else "OFF"
-    programs = (["satwarden"] if checker else []) + ["kernel_code"] + (["kernel_loops"] if watch_loops else [])
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
-                         "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_KERNEL_LOOPS={loops}",
-                         f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
+                         "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
                          "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={build.carried}"],
             ["cmake", "--build", d, "-j", str(jobs), "--target", *programs],
-            ["ctest", "--test-dir", d, *output, *([] if checker else ["-L", "proof"]), "-LE", "source",
-             "-E", f"^({made_once}|{CELLS_LEAVE_OUT})$"]]
+            ["ctest", "--test-dir", d, *output, "-LE", "source|full"]]
 
 
 def run(group, jobs, failing):
     """Configures, builds and tests each build of a group in turn, and leaves its rows beside its log:
-    (build, passed, log, seconds, what else to say). A cell whose compiler fails as the set's
-    failures.txt lists (failing) passes untested."""
+    [(build, how it ended, log, seconds, what else to say)]."""
     results = []
     shutil.rmtree(group[0].directory, ignore_errors=True)
     for i, build in enumerate(group):
         log = build.log
         log.parent.mkdir(parents=True, exist_ok=True)
-        start, ok, said = time.monotonic(), True, ""
-        says = None if build.full else failing.get(build.key)
+        start, failed_at = time.monotonic(), None
+        (build.directory / "proof" / "findings.rows").unlink(missing_ok=True)
         with open(log, "w") as out:
             for n, step in enumerate(steps(build, jobs, fresh=i == 0)):
                 out.write("+ " + " ".join(step) + "\n")
                 out.flush()
                 if subprocess.run(step, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT,
                                   stdin=subprocess.DEVNULL).returncode != 0:
-                    ok = n == BUILD_STEP and says is not None and says in log.read_text()
-                    said = f": its compiler fails, as {tables.FAILURES_NAME} lists" if ok else ""
+                    failed_at = n
                     break
-                if n == BUILD_STEP and says is not None:
-                    ok = False
-                    out.write(f"matrix: error: {tables.FAILURES_NAME} lists the compiler's failure "
-                              f"\"{says}\", but it builds\n")
-                    break
-        write_rows(build, ok)
-        results.append((build, ok, log, time.monotonic() - start, said))
+        ended, said, words = ending(build, failed_at, log.read_text(), failing)
+        write_rows(build, ended, words)
+        results.append((build, ended, log, time.monotonic() - start, said))
     return results
 
 
-def write_rows(build, passed):
-    """A build's rows file: "ran <key> passed" (or "failed"), then the rows that its witnesses wrote
-    (witnesses.py). The key is the one the build worked out for itself (build.cmake), or a cell's own
+def ending(build, failed_at, text, failing):
+    """How a build ended, what to say of it, and its compiler's words where it failed."""
+    says = None if build.full else failing.get(build.key)
+    if failed_at == BUILD:
+        found = COMPILER_FAILS.search(text)
+        if says is not None and says in text:
+            return "compiler", f": its compiler fails, as {tables.FAILURES_NAME} lists", says
+        if found:
+            return "compiler", f": its compiler fails: {found.group(1)}", found.group(1).strip()
+        return "broken", "", None
+    if says is not None:
+        return "broken", f": {tables.FAILURES_NAME} lists the compiler's failure \"{says}\", but it builds", None
+    rows_file = build.directory / "proof" / "findings.rows"
+    first = rows_file.read_text().split("\n", 1)[0].split() if rows_file.exists() else []
+    verdict = first[1 + len(tables.Key._fields)] if len(first) > len(tables.Key._fields) + 1 else None
+    if failed_at in (None, TEST) and verdict == "differs":
+        return "differs", "", None
+    if failed_at is None and verdict == "passed":
+        return "passed", "", None
+    return "broken", "", None
+
+
+def write_rows(build, ended, words):
+    """A build's rows file: "ran <key> <how it ended> [<the compiler's words>]", then the rows that its
+    verdict found. The key is the one the build worked out for itself (build.cmake), or a cell's own
     where it has none."""
     key_file, rows_file = build.directory / "proof" / "build_key.txt", build.directory / "proof" / "findings.rows"
     key = key_file.read_text().split() if key_file.exists() else None if build.full else list(build.key)
-    lines = [f"ran {' '.join(key)} {'passed' if passed else 'failed'}"] if key else []
-    lines += rows_file.read_text().splitlines() if rows_file.exists() else []
+    lines = [f"ran {' '.join(key)} {ended}" + (f" {words}" if words else "")] if key else []
+    lines += rows_file.read_text().splitlines()[1:] if rows_file.exists() and ended in ("passed", "differs") else []
     build.log.with_suffix(".rows").write_text("".join(line + "\n" for line in lines))
     for done in (key_file, rows_file):
         done.unlink(missing_ok=True)  # the next cell of its directory writes its own
 
 
 def read_rows(paths):
-    """What rows files say: {key: passed} for each build that ran, and the rows of findings."""
-    ran, rows = {}, []
+    """What rows files say: {key: how it ended} for each build that ran, {key: words} of the compilers
+    that failed, and the rows."""
+    ran, words, found = {}, {}, []
+    width = len(tables.Key._fields)
+    order = ("passed", "compiler", "differs", "broken")  # a build that two files name ends as the worse
     for path in paths:
+        if not Path(path).exists():
+            tables.fail(f"matrix: error: {path}: no such rows file")
         for number, fields in tables.rows(path):
-            if fields[0] == "ran" and len(fields) == len(tables.Key._fields) + 2:
-                key = tables.Key(*fields[1:-1])
-                ran[key] = ran.get(key, True) and fields[-1] == "passed"
-            elif len(fields) == len(tables.Finding._fields):
-                rows.append(tables.Finding(*fields))
+            if fields[0] == "ran" and len(fields) >= width + 2 and fields[width + 1] in order:
+                key, ended = tables.Key(*fields[1:width + 1]), fields[width + 1]
+                ran[key] = max(ran.get(key, ended), ended, key=order.index)
+                if ended == "compiler":
+                    words[key] = " ".join(fields[width + 2:])
+            elif len(fields) == len(tables.Row._fields):
+                found.append(tables.Row(*fields))
             else:
-                sys.exit(f"matrix: error: {path}:{number}: neither a build that ran nor a row of findings")
-    return ran, list(dict.fromkeys(rows))
+                tables.fail(f"matrix: error: {path}:{number}: neither a build that ran nor a row")
+    return ran, words, list(dict.fromkeys(found))
 
 
-def report(paths, kernels, show_rows):
-    """The grids of the rows files, and with show_rows the rows, in the order of proof/targets.txt."""
+def failed(ran, words, failing):
+    """The builds that did not pass, each with why: a compiler's failure passes where failures.txt lists
+    its words."""
+    said = {"differs": f"its rows are not those that {tables.FINDINGS_NAME} lists",
+            "broken": "its build or a run of it broke",
+            "compiler": f"its compiler fails, which {tables.FAILURES_NAME} does not list with these words"}
+    return [f"{key}: {said[ended]}" for key, ended in ran.items()
+            if ended in ("differs", "broken") or (ended == "compiler" and failing.get(key) != words.get(key))]
+
+
+def report(paths, kernels, show_rows, update):
+    """The grids of the rows files, with show_rows the rows, with update the set's tables and README
+    written from them; the keys of the builds that did not pass."""
     m = tables.matrix()
-    ran, rows = read_rows(paths)
+    ran, words, found = read_rows(paths)
     failing = tables.failures(kernels / tables.FAILURES_NAME)
-    print(readme_findings.grids(rows, failing, ran), end="")
+    print(readme_findings.grids(found, {**failing, **words}, ran), end="")
     if show_rows:
-        order = {name: n for n, name in enumerate([t.name for t in m.targets] + m.compilers + m.levels)}
-        print("\n".join(r.line() for r in sorted(rows, key=lambda r: [order.get(f, 0) for f in r.key])))
+        print("\n".join(r.line() for r in sorted(found, key=lambda r: m.order(r.key))))
+    if update:
+        write_tables(kernels, ran, words, found)
+        return [f"{key}: its build or a run of it broke" for key, ended in ran.items() if ended == "broken"]
+    return failed(ran, words, failing)
+
+
+def write_tables(kernels, ran, words, found):
+    """The set's findings.txt with the rows of each key that ran in place of its old ones (its comment and
+    every other key's rows kept), its failures.txt with each compiler's failure, and its README's grids."""
+    m = tables.matrix()
+    done = {key for key, ended in ran.items() if ended in ("passed", "differs", "compiler")}
+    path = kernels / tables.FINDINGS_NAME
+    text = path.read_text().splitlines() if path.exists() else []
+    head = [line for line in text[:next((n for n, line in enumerate(text) if not line.startswith("#")), len(text))]
+            if not line.startswith("# target ")]
+    kept = [r for r in tables.findings(path) if r.key not in done]
+    new = [r for r in found if r.key in done]
+    rows = sorted(kept + new, key=lambda r: m.order(r.key))  # stable: each key's rows in their order
+    path.write_text("\n".join(head + [tables.header()] + [r.line() for r in rows]) + "\n")
+    print(f"matrix: {path}: the rows of {len(done)} build{'' if len(done) == 1 else 's'} written, {len(rows)} rows in all")
+    failures_path = kernels / tables.FAILURES_NAME
+    failing = tables.failures(failures_path)
+    changed = {key: words[key] for key, ended in ran.items() if ended == "compiler"}
+    gone = [key for key in failing if key in done and key not in changed]
+    if changed or gone:
+        lines = failures_path.read_text().splitlines() if failures_path.exists() else []
+        lines = [line for line in lines if line.startswith("#") or not line.strip() or
+                 tables.Key(*line.split()[:len(tables.Key._fields)]) not in {*changed, *gone}]
+        lines += ["{:<10} {:<6} {:<9} {:<6} {:<8} {}".format(*key, said) for key, said in changed.items()]
+        failures_path.write_text("\n".join(lines) + "\n")
+        print(f"matrix: {failures_path}: {len(changed)} compilers' failures written, {len(gone)} gone")
+    readme = readme_findings.readme_of(kernels)
+    if readme.exists() and readme_findings.has_grids(readme.read_text().splitlines()):
+        print(f"matrix: {readme_findings.update(kernels)}: its grids rendered again")
+    elif readme.exists():
+        print(f"matrix: {readme} has no grids to render again (readme_findings.py --print gives them)")
 
 
 # The lines of a log that say why a build failed: every tool of the proof begins a line that fails with
@@ -285,7 +343,7 @@ WHY = re.compile(r"error:|\(Failed\)|CMake Error|FAILED:")
 
 def why(text, most=20):
     """The lines of a failed build's log that say why, the first few: a compiler's error, a failed step,
-    and of each failed test, a scan's finding, a wrong result, its verdict."""
+    and of each failed test, a tool's failure, the verdict's lines."""
     lines = [line.strip() for line in text.splitlines() if WHY.search(line)]
     return lines[:most] + ([f"... and {len(lines) - most} more such lines"] if len(lines) > most else [])
 
@@ -293,14 +351,16 @@ def why(text, most=20):
 def chosen(args, m):
     named = [t for t in m.targets if not args.names or t.name == args.names[0]]
     if args.names and not named:
-        sys.exit(f"matrix: no target {args.names[0]} (one of: {' '.join(t.name for t in m.targets)})")
+        tables.fail(f"matrix: error: no target {args.names[0]} (one of: {' '.join(t.name for t in m.targets)})")
     if args.full:
         named = [t for t in m.targets if not args.names or t.name in args.names]
-        return [Build(t, c, "", kernels=args.kernels, build_type=build_type) for t in named for c in m.full
-                if t.built_by(c) for build_type in ("Debug", "Release")]
+        return [Build(t, c, "", kernels=args.kernels, build_type=build_type, into=args.into) for t in named
+                for c in m.full if t.built_by(c) for build_type in ("Debug", "Release")]
     compilers = args.names[1:2] or m.compilers
+    if args.names[1:2] and compilers[0] not in m.compilers:
+        tables.fail(f"matrix: error: no compiler {compilers[0]} (one of: {' '.join(m.compilers)})")
     # A cell that a full configuration builds at the same level (Debug, -O0) is left to it.
-    return [Build(t, c, level, mends, args.kernels) for t in named for c in compilers if t.built_by(c)
+    return [Build(t, c, level, mends, args.kernels, into=args.into) for t in named for c in compilers if t.built_by(c)
             for mends in (("on", "off") if m.has_mends(t.name, c) else ("on",))
             for level in args.names[2:3] or m.levels_of(c)
             if not (level == "-O0" and mends == "on" and c in m.full and not args.names[2:3])]
@@ -311,17 +371,23 @@ def main():
     parser.add_argument("names", nargs="*")
     parser.add_argument("--full", action="store_true")
     parser.add_argument("--found", action="store_true")
+    parser.add_argument("--update", action="store_true")
     parser.add_argument("--packages", action="store_true")
     parser.add_argument("--kernels", type=lambda folder: Path(folder).resolve(), default=tables.CHECKER_SET)
+    parser.add_argument("--into", type=lambda folder: Path(folder).resolve(), default=ROOT / "build")
     parser.add_argument("--merge", nargs="+", metavar="ROWS")
     parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args, levels = parser.parse_known_args()
     if any(not re.fullmatch(r"-O\w*", level) for level in levels) or (levels and len(args.names) != 2):
         parser.error("a level follows a target and a compiler: matrix.py riscv64 clang-15 -O2")
     args.names += levels
+    if not (args.kernels / "kernel_set.hpp").exists():
+        tables.fail(f"matrix: error: {args.kernels}: no kernel set (no kernel_set.hpp)")
     if args.merge:
-        report(args.merge, args.kernels, args.found)
-        return 0
+        bad = report(args.merge, args.kernels, args.found, args.update)
+        for line in bad:
+            print(f"matrix: error: {line}")
+        return 1 if bad else 0
     m = tables.matrix()
     todo = chosen(args, m)
     if args.packages:
@@ -335,17 +401,26 @@ def main():
     per_build = max(1, args.jobs // 2) if args.full else 1
     side_by_side = max(1, args.jobs // per_build)
     print(f"== {len(todo)} builds, {side_by_side} side by side", flush=True)
-    failed, rows_files = [], []
     start = time.monotonic()
+    wine = None
     if any(b.target.runs == "wine" for b in todo):
         # One prefix for every Windows build, made before they share it: wine returns before it has
-        # finished making a new one, so it is made, waited for, and must then say nothing more.
-        env = dict(os.environ, WINEPREFIX=str(ROOT / "build" / "wine-prefix"), WINEDEBUG="-all")
-        (ROOT / "build").mkdir(exist_ok=True)
-        for step in (["wineboot", "--init"], ["wineserver", "--wait"], ["wine", "cmd", "/c", "exit"]):
-            made = subprocess.run(step, env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True)
-        if made.returncode != 0 or made.stderr:
-            print(f"matrix: error: the wine prefix {env['WINEPREFIX']} is not ready: {made.stderr.strip()}")
+        # finished making a new one, so it is made and waited for. Then its server starts, to stay up
+        # until the builds are done (one that ends while another program starts is one that the program
+        # cannot reach: "wine client error"), with its services, which keep what they are started with
+        # open: nothing of a test's. A program run in it must then say nothing more.
+        wine = dict(os.environ, WINEPREFIX=str(args.into / "wine-prefix"), WINEDEBUG="-all")
+        args.into.mkdir(parents=True, exist_ok=True)
+        quiet = dict(env=wine, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineboot", "--init"], **quiet)
+        subprocess.run(["wineserver", "--wait"], **quiet)
+        subprocess.run(["wineserver", "--persistent"], **quiet)
+        with tempfile.TemporaryFile("w+") as said:
+            made = subprocess.run(["wine", "cmd", "/c", "exit"], **{**quiet, "stderr": said})
+            said.seek(0)
+            said = said.read().strip()
+        if made.returncode != 0 or said:
+            print(f"matrix: error: the wine prefix {wine['WINEPREFIX']} is not ready: {said}")
             return 1
     if not args.full and todo:
         shutil.rmtree(todo[0].carried, ignore_errors=True)
@@ -355,30 +430,33 @@ def main():
     for b in todo:
         groups.setdefault(b.name if b.full else b.directory, []).append(b)
     slowest_first = sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)
+    rows_files, endings = [], []
     with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
         failing = tables.failures(args.kernels / tables.FAILURES_NAME)
         running = [pool.submit(run, g, per_build, failing) for g in slowest_first]
         for done in concurrent.futures.as_completed(running):
-            for b, ok, log, seconds, said in done.result():
-                print(f"{'ok    ' if ok else 'FAILED'} {b.name} ({seconds:.0f} s){said if ok else ': ' + str(log)}",
+            for b, ended, log, seconds, said in done.result():
+                endings.append((b, ended))
+                print(f"{ended:<8} {b.name} ({seconds:.0f} s){said}{'' if ended == 'passed' else ': ' + str(log)}",
                       flush=True)
-                if not ok:
-                    failed.append(b)
+                if ended in ("differs", "broken"):
                     for line in why(log.read_text()):
-                        print("       " + line)
+                        print("         " + line)
                 rows_files.append(log.with_suffix(".rows"))
 
-    print(f"== {len(todo) - len(failed)} passed, {len(failed)} failed, {len(skipped)} skipped "
+    if wine:
+        subprocess.run(["wineserver", "--kill"], env=wine, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+    passed = sum(ended == "passed" for _, ended in endings)
+    print(f"== {passed} passed, {len(endings) - passed} did not, {len(skipped)} skipped "
           f"in {time.monotonic() - start:.0f} s")
-    for b in failed:
-        print(f"   FAILED {b.name}: {b.log}")
     for b in skipped:
         missing = [p for p in packages(b) if not installed(p)]
         print(f"   skipped {b.name}: needs {' '.join(missing)}")
-    report(rows_files, args.kernels, args.found)
-    if failed or (skipped and ci):
-        return 1
-    return 0
+    bad = report(rows_files, args.kernels, args.found, args.update)
+    for line in bad:
+        print(f"matrix: error: {line}")
+    return 1 if bad or (skipped and ci) else 0
 
 
 if __name__ == "__main__":

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Where a program's bodies lie, as the scan and the witness read it: the program's own listing of them,
+and its symbol table.
+
+A program of the proof (kernel_code, kernel_loops) run with --list prints each body it calls, by the
+address that its function pointer holds, and the two functions the witness watches it from:
+
+    <program>: watch <address of call_every_value> <address of paths_done>
+    <program>: body <address> <first value> <last value> <kernel> <code>
+
+so that no tool looks for a kernel by its name: a template's instance, a function in a namespace, one
+of another symbol's name are found alike. The symbol table gives each function's start and size (an ELF
+symbol has its size; a PE symbol has none, so a PE function ends where the next symbol of its section
+begins, as objdump's own listing cuts it). A WebAssembly program's function pointers are indices into
+its table, whose elements name the functions (wasm_probes.py reads them).
+
+    bodies.py <program> [<runner>...]    the listing, as the program prints it under its runner
+"""
+import bisect
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from typing import NamedTuple
+
+# "<program>: watch <caller> <done>", "<program>: body <address> <first> <last> <kernel> <code>"
+WATCH = re.compile(r"^\w+: watch (0x[0-9a-f]+) (0x[0-9a-f]+)$")
+BODY = re.compile(r"^\w+: body (0x[0-9a-f]+) (-?\d+) (-?\d+) (\S+) (body|inlined)$")
+# objdump -t of an ELF program: a function's value, flags, section, size, and before its name PowerPC's
+# local entry point (0x60)
+SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+)\s+(?:0x[0-9a-f]+ )?(.+)$")
+# objdump -h of a PE program: <index> <name> <size> <address>; objdump -t: each symbol's section
+# (numbered from 1), its type (20: a function) and its offset in the section
+PE_SECTION = re.compile(r"^\s*(\d+) (\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s")
+PE_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+)\)\(scl\s+\d+\) \(nx \d+\) "
+                       r"0x([0-9a-f]+) (.+)$")
+
+
+class Body(NamedTuple):
+    address: int  # the function's entry, as its pointer holds it (Thumb's bit 0 cleared); wasm: its index
+    first: int  # the argument values of its calls, from first to last, in order
+    last: int
+    kernel: str  # <pass>_<label>, or the fixture's branching_fixture
+    code: str  # body (the kernel out of line) or inlined (in a loop)
+
+    @property
+    def values(self):
+        return self.last - self.first + 1
+
+
+class Listing(NamedTuple):
+    caller: int  # call_every_value, which calls every body, each at every argument value
+    done: int  # paths_done, which it calls at the end
+    bodies: list
+
+
+class Function(NamedTuple):
+    name: str  # as objdump names it, demangled
+    start: int
+    size: int
+
+
+def listing(stdout, isa):
+    """What a program's --list printed, or None where it printed no watch line and no body; a Windows
+    program's lines end in CR LF."""
+    watch, found = None, []
+    thumb = ~1 if isa == "arm" else ~0
+    for line in stdout.replace("\r", "").splitlines():
+        if m := WATCH.match(line):
+            watch = [int(a, 16) & thumb for a in m.groups()]
+        elif m := BODY.match(line):
+            found.append(Body(int(m.group(1), 16) & thumb, int(m.group(2)), int(m.group(3)), m.group(4), m.group(5)))
+    return Listing(*watch, found) if watch and found else None
+
+
+def run_listing(command, isa, timeout=None, env=None):
+    """The listing of the program that command runs with --list: (listing or None, what went wrong)."""
+    with tempfile.TemporaryFile("w+") as stderr:  # a file, which a server it starts (wine's) may keep open
+        try:
+            run = subprocess.run([*command, "--list"], stdout=subprocess.PIPE, stderr=stderr, text=True,
+                                 timeout=timeout, env=env)
+        except subprocess.TimeoutExpired:
+            return None, f"{' '.join(command)} --list did not end within {timeout} s"
+        except OSError as e:
+            return None, f"{' '.join(command)} --list cannot run: {e.strerror}"
+        stderr.seek(0)
+        said = (stderr.read().strip().splitlines() or [""])[-1]
+    found = listing(run.stdout, isa)
+    if run.returncode != 0 or found is None:
+        return None, f"{' '.join(command)} --list stopped with status {run.returncode} and listed no body {said}".rstrip()
+    return found, None
+
+
+def functions(objdump, program, isa):
+    """The program's functions, from its symbol table, or a PE program's."""
+    run = dict(stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+    table = subprocess.run([objdump, "-t", "-C", program], **run).stdout.splitlines()
+    found = []
+    for symbol in filter(None, map(SYMBOL.match, table)):
+        start = int(symbol.group(1), 16)
+        if isa == "arm":
+            start &= ~1  # a Thumb function's symbol has bit 0 set
+        found.append(Function(symbol.group(3).strip(), start, int(symbol.group(2), 16)))
+    if found or not any(map(PE_SYMBOL.match, table)):
+        return found
+    headers = subprocess.run([objdump, "-h", program], **run).stdout.splitlines()
+    sections = {int(m.group(1)) + 1: (int(m.group(4), 16), int(m.group(3), 16))
+                for m in filter(None, map(PE_SECTION.match, headers))}
+    symbols = [(int(m.group(1)), sections[int(m.group(1))][0] + int(m.group(3), 16), m.group(2) == "20", m.group(4))
+               for m in filter(None, map(PE_SYMBOL.match, table)) if int(m.group(1)) in sections]
+    starts = {section: sorted({start for s, start, _, _ in symbols if s == section}) for section in sections}
+    for section, start, function, name in symbols:
+        if function:
+            base, size = sections[section]
+            later = starts[section][bisect.bisect_right(starts[section], start):]
+            found.append(Function(name.strip(), start, (later[0] if later else base + size) - start))
+    return found
+
+
+def at(table, address):
+    """The function that begins at an address, the one of a size where several symbols do; None if none."""
+    here = [f for f in table if f.start == address]
+    return max(here, key=lambda f: f.size > 0, default=None)
+
+
+def plain_name(symbol):
+    """A function's name without its parameters, demangled by objdump or, from wasm-objdump, mangled."""
+    mangled = re.match(r"_Z(\d+)", symbol)
+    if mangled:
+        end = mangled.end()
+        return symbol[end:end + int(mangled.group(1))]
+    return symbol.removeprefix("(anonymous namespace)::").split("(")[0]
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    found, problem = run_listing([*argv[2:], argv[1]], "")
+    if found is None:
+        print(f"bodies: error: {problem}")
+        return 1
+    print(f"caller {found.caller:#x}, done {found.done:#x}")
+    for body in found.bodies:
+        print(f"{body.address:#x} {body.first}..{body.last} {body.kernel} {body.code}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

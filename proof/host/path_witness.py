@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""Watches the code that each body of a program runs at each argument value, and counts its paths: under
+qemu-user with a plugin of its own (qemu_paths.cpp), or a WebAssembly program under Node.js with probes
+of its own (wasm_probes.py, wasm_watch.mjs).
+
+    path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>]
+                    [--wine <preloader> <loader>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]
+                    [--branching <kernel>] [--timeout <seconds>]
+
+The program (kernel_code or kernel_loops) lists its bodies with --list (bodies.py): each by the address
+its function pointer holds, with the argument values of its calls, its kernel and its code; with
+--paths it calls each body at every value, in the order of the listing, from call_every_value, then
+calls paths_done. A call's path is everything that runs from its body's entry on, wherever that code
+lies, up to where control is back in call_every_value: the body has returned, however often it went
+through its own entry. The tracer hands the witness, for each call, its body's entry and a digest of
+its path (the blocks qemu starts, or the probes a WebAssembly call passes, in order), and whether any
+of it lay outside the body's own function. A body that runs straight through runs one path at every
+value; one whose path depends on its argument runs several, which the witness writes as a row of kind
+"paths" (tables.Paths).
+
+tracer qemu-<cpu>: the program lies at fixed addresses (linked -no-pie, or a PE program without a base
+that its loader may choose), where the symbol table says each function lies. --wine: the program is a
+Windows one, and qemu runs wine's own loader, <preloader> <loader> (i386 Linux programs, of
+wine32-preloader and wine32), which runs it in qemu's process; WINELOADERNOEXEC=1 keeps the loader
+from starting the preloader anew, outside qemu. WINEPREFIX and WINEDEBUG are the environment's.
+tracer node (isa wasm): Node.js runs a copy of the module with its probes; a function pointer is an
+index into the module's table, whose elements name the function.
+
+--branching: the kernel of a fixture with an if, which must run more paths than one, else the witness
+is blind and fails. --timeout: how long the tracer may run the program (600 s), after which it is
+stopped and the witness fails. Each failure of the witness itself is one line, "path_witness: error:
+..."; each body's paths are one line, and each row that the witness finds (--build gives its key) one
+line "path_witness: row: ...".
+
+--carry: the paths that programs watched before left in a directory, one file each. Where every body
+that the program lists is byte for byte, with its sample values, a body of a program watched there by
+the same tracer, and no call there ran code outside its body, the same instructions take the same
+branches at the same sample values: its paths are carried from there, and the program is not watched
+again. A program that is watched leaves its paths there, if each call ran its body's code alone.
+"""
+import hashlib
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import bodies
+import tables
+import wasm_probes
+
+USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>] [--wine <preloader> <loader>]"
+         " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
+         " [--branching <kernel>] [--timeout <seconds>]")
+HERE = Path(__file__).resolve().parent
+WATCH_MJS = HERE / "wasm_watch.mjs"
+LAST, OPEN_AT_END = 0xFFFFFFFF, 0xFFFFFFFF  # the records' marks (qemu_paths.cpp)
+
+
+class Failed(Exception):
+    """What stops the watch: one line says why."""
+
+
+def run_within(command, timeout, env=None):
+    """Runs a tracer, in a session of its own so that a stop takes all it started: its standard output.
+    Its standard error goes to a file, which a server it starts (wine's) may keep open after it ends."""
+    with tempfile.TemporaryFile("w+") as stderr:
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=stderr, text=True, env=env,
+                                   start_new_session=True)
+        try:
+            stdout, _ = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise Failed(f"{' '.join(command)} did not end within {timeout} s, and was stopped")
+        stderr.seek(0)
+        said = (stderr.read().strip().splitlines() or [""])[-1]
+    if process.returncode != 0:
+        raise Failed(f"{' '.join(command)} stopped with status {process.returncode} {said}".rstrip())
+    return stdout
+
+
+class Tracer:
+    """How a program is run and watched: under qemu-user with the plugin, or a WebAssembly one under
+    Node.js with its probes."""
+
+    def __init__(self, tracer, objdump, program, isa, wine, plugin, timeout, work):
+        self.tracer, self.objdump, self.program, self.isa = tracer, objdump, program, isa
+        self.wine, self.plugin, self.timeout, self.work = wine, plugin, timeout, Path(work)
+        self.env = dict(os.environ, WINELOADERNOEXEC="1") if wine else None
+        if isa == "wasm":
+            try:
+                module = Path(program).read_bytes()
+                copy, self.sites = wasm_probes.probe(module)
+                self.code = wasm_probes.code(module)
+            except (wasm_probes.Unreadable, IndexError, OSError) as e:
+                raise Failed(f"{program}: no module whose probes this witness can place: {e}")
+            self.copy = self.work / "probed.wasm"
+            self.copy.write_bytes(copy)
+            self.table = None
+        else:
+            self.table = bodies.functions(objdump, program, isa)
+
+    def command(self, watch=None, out=None):
+        if self.isa == "wasm":
+            return [self.tracer, "--no-warnings", str(WATCH_MJS), str(self.copy), str(watch or self.work / "none.json"),
+                    str(out or os.devnull)]
+        plugin = ["-plugin", f"{self.plugin},watch={watch},out={out}"] if watch else []
+        return [self.tracer, *plugin, *self.wine, self.program]
+
+    def listing(self):
+        if self.isa == "wasm":
+            (self.work / "none.json").write_text(json.dumps({"functions": [], "entries": [], "caller": -1, "done": -1}))
+        found = bodies.listing(run_within(self.command() + ["--list"], self.timeout, self.env), self.isa)
+        if found is None:
+            raise Failed(f"{self.program} --list under {self.tracer} listed no body")
+        return found
+
+    def function(self, address):
+        """(start, size) of the function at an address; for wasm, the function's index."""
+        if self.isa == "wasm":
+            index = self.sites["table"].get(address)
+            if index is None:
+                raise Failed(f"{self.program}: no function at index {address} of its table")
+            return index
+        found = bodies.at(self.table, address)
+        if found is None or found.size == 0:
+            raise Failed(f"{self.program}: no function of its symbol table begins at {address:#x}")
+        return found.start, found.size
+
+    def bytes_of(self, address):
+        """The body's bytes, in hex, as the program holds them."""
+        if self.isa == "wasm":
+            return self.code[self.function(address)].hex()
+        start, size = self.function(address)
+        dump = subprocess.run([self.objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
+                               self.program], stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+        # " <address> <4 words of 8 hex digits, a space apart>  <the same as text>"
+        return "".join(line[1:].split(None, 1)[1][:35].replace(" ", "") for line in dump.stdout.splitlines()
+                       if line.startswith(" ") and len(line.split()) > 1)
+
+    def watch(self, listed, entries):
+        """The records of the calls of --paths: [(entry number, places outside, digest)]."""
+        watch, out = self.work / "watch", self.work / "records"
+        if self.isa == "wasm":
+            watch.write_text(json.dumps({"functions": self.sites["functions"],
+                                         "entries": [self.sites["entries"][self.function(e)] for e in entries],
+                                         "caller": self.function(listed.caller), "done": self.function(listed.done)}))
+        else:
+            if not self.plugin or not os.path.isfile(self.plugin):
+                raise Failed(f"no plugin that hands qemu's calls to the witness (--plugin qemu_paths.so, which the "
+                             f"build makes): {self.plugin or 'none named'}")
+            lines = [f"caller {a:x} {a + n:x}" for a, n in [self.function(listed.caller)]]
+            lines += [f"done {a:x} {a + n:x}" for a, n in [self.function(listed.done)]]
+            lines += [f"body {e:x} {self.function(e)[0] + self.function(e)[1]:x}" for e in entries]
+            watch.write_text("\n".join(lines) + "\n")
+        run_within(self.command(watch, out) + ["--paths"], self.timeout, self.env)
+        data = out.read_bytes() if out.exists() else b""
+        words = memoryview(data[:len(data) - len(data) % 16])
+        return list(zip(words.cast("I")[0::4].tolist(), words.cast("I")[1::4].tolist(), words.cast("Q")[1::2].tolist()))
+
+
+def paths_of(listed, entries, records, program):
+    """Each listed body's paths, in its order, and whether every call ran its body's own code alone."""
+    if not records or records[-1][0] != LAST:
+        raise Failed(f"{program}: paths_done did not run where the listing says, so the last call's end is not known")
+    records, alone, found = records[:-1], True, []
+    for body in listed.bodies:
+        calls, records = records[:body.values], records[body.values:]
+        number = entries.index(body.address)
+        if len(calls) != body.values or any(entry != number for entry, _, _ in calls):
+            raise Failed(f"{body.kernel} ({body.code}): {len(calls)} calls seen in its turn, for {body.values} "
+                         "argument values")
+        if any(outside == OPEN_AT_END for _, outside, _ in calls):
+            raise Failed(f"{body.kernel} ({body.code}): a call did not return to call_every_value")
+        alone = alone and all(outside == 0 for _, outside, _ in calls)
+        groups = {}
+        for value, (_, _, digest) in enumerate(calls, body.first):
+            groups.setdefault(digest, []).append(value)
+        found.append(str(tables.Paths.of(groups.values())))
+    if records:
+        raise Failed(f"{program}: {len(records)} calls after the last that it lists")
+    return found, alone
+
+
+def fingerprint(tracer, listed, bytes_of):
+    """What makes two programs' paths the same: this witness and its tracer's part, the tracer, the ISA,
+    and each listed body's sample values, kernel, code and bytes, wherever it lies."""
+    h = hashlib.sha256(Path(__file__).read_bytes())
+    parts = [HERE / "wasm_probes.py", WATCH_MJS] if tracer.isa == "wasm" else [tracer.plugin]
+    for part in parts:
+        h.update(Path(part).read_bytes() if part and os.path.isfile(part) else b"")
+    h.update(f"{os.path.basename(tracer.tracer)} {tracer.isa} {bool(tracer.wine)}".encode())
+    for body in listed.bodies:
+        h.update(f"\n{body.first} {body.last} {body.kernel} {body.code} {bytes_of[body.address]}".encode())
+    return h.hexdigest()
+
+
+def watch(tracer, carry=None, origin=None, listed=None):
+    """Each listed body's paths, in the order of the listing (read now, unless given), and where they were
+    carried from (None: watched now)."""
+    listed = listed or tracer.listing()
+    entries = list(dict.fromkeys(body.address for body in listed.bodies))
+    stored = None
+    if carry:
+        bytes_of = {address: tracer.bytes_of(address) for address in entries}
+        stored = Path(carry) / (fingerprint(tracer, listed, bytes_of) + ".json")
+        if all(bytes_of.values()) and stored.exists():
+            earlier = json.loads(stored.read_text())
+            return listed, earlier["paths"], earlier["from"]
+    found, alone = paths_of(listed, entries, tracer.watch(listed, entries), tracer.program)
+    if stored and alone:
+        stored.parent.mkdir(parents=True, exist_ok=True)
+        partial = stored.with_suffix(f".{os.getpid()}")
+        partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found}))
+        partial.replace(stored)
+    return listed, found, None
+
+
+def main(argv):
+    return run(argv)[0]
+
+
+def run(argv, listed=None):
+    """The witness, as main runs it: its status (0 where it could watch every body), and with --build the
+    rows of what it found. listed: the program's listing, where the caller has read it already."""
+    if len(argv) < 5:
+        print("usage: " + USAGE, file=sys.stderr)
+        return 2, []
+    tracer, objdump, program, isa = argv[1:5]
+    args = argv[5:]
+    key, branching, wine, options = None, set(), [], {"--carry": None, "--plugin": None, "--timeout": "600"}
+    while args[:1] and args[0] in ("--build", "--branching", "--wine", *options) and len(args) > 1:
+        if args[0] == "--build":
+            key = tables.Key(*args[1:1 + len(tables.Key._fields)])
+            args = args[1 + len(key):]
+        elif args[0] == "--wine":
+            wine, args = args[1:3], args[3:]
+        elif args[0] == "--branching":
+            branching.add(args[1])
+            args = args[2:]
+        else:
+            options[args[0]], args = args[1], args[2:]
+    if args:
+        print("usage: " + USAGE, file=sys.stderr)
+        return 2, []
+    carry, plugin, timeout = options["--carry"], options["--plugin"], float(options["--timeout"])
+    try:
+        with tempfile.TemporaryDirectory(prefix="path_witness.") as work:
+            listed, found, carried = watch(Tracer(tracer, objdump, program, isa, wine, plugin, timeout, work), carry,
+                                           key and str(key), listed)
+    except Failed as e:
+        print(f"path_witness: error: {e}")
+        return 1, []
+    if carried:
+        print(f"path_witness: every body is byte for byte one watched in {carried}: its paths are carried from there")
+    failures, rows = 0, []
+    for body, text in zip(listed.bodies, found):
+        paths = tables.Paths(text)
+        blind = body.kernel in branching and not paths.several
+        print(f"path_witness: {'error: ' if blind else ''}{body.kernel} ({body.code}): {paths.described()}"
+              + (", where an if must make more paths than one: the witness is blind" if blind else ""))
+        failures += blind
+        if key and paths.several and body.kernel not in branching:
+            rows.append(tables.Row(*key, body.code, body.kernel, "paths", text))
+    for row in rows:
+        print(f"path_witness: row: {row}")
+    return 1 if failures else 0, rows
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,220 @@
+// A plugin of qemu-user's that watches the calls of a program of the proof run with --paths and writes,
+// for each call, which body it entered and a digest of the path it ran, for the path witness
+// (path_witness.py):
+//
+//   qemu-<cpu> -plugin <build>/proof/qemu_paths.so,watch=<file>,out=<file> <program> --paths
+//
+// The watch file says where the program's code lies, one item a line, addresses in hexadecimal:
+//   caller <start> <end>     call_every_value, which makes the calls
+//   done <start> <end>       paths_done, where the watch ends
+//   body <entry> <end>       each function a call may enter, from its entry up to its end, in the order
+//                            of the record's entry numbers
+// A call begins where a block starts at a body's entry while no call is open, and ends where a block of
+// the caller starts again: the body has returned, however often it went through its own entry. Its
+// path is every block that the program's first thread starts in between (wine's own threads, under
+// qemu-i386, are not the program's). For each call the out file gets a record of 16 bytes in this
+// machine's order: the entry's number (32 bits), how many of its blocks lay outside the body (32 bits;
+// all ones for a call still open when the watch ended), and a digest of the addresses of its blocks, in
+// order, with their count (64 bits); last, a record whose entry's number is all ones. So a program
+// that runs a billion blocks hands the witness a few megabytes. It is built for the machine that runs
+// qemu, whatever the program's target.
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+// qemu's plugin interface, version 1 (qemu 7.2's qemu-plugin.h): the few declarations used, as qemu
+// exports them to the plugins it loads.
+extern "C" {
+using qemu_plugin_id_t = std::uint64_t;
+struct qemu_plugin_tb;
+struct qemu_info_t;
+enum qemu_plugin_cb_flags { QEMU_PLUGIN_CB_NO_REGS };
+void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id,
+                                           void (*translated)(qemu_plugin_id_t id, qemu_plugin_tb* tb));
+void qemu_plugin_register_vcpu_tb_exec_cb(qemu_plugin_tb* tb, void (*started)(unsigned int cpu, void* data),
+                                          qemu_plugin_cb_flags flags, void* data);
+std::uint64_t qemu_plugin_tb_vaddr(const qemu_plugin_tb* tb);
+void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, void (*ended)(qemu_plugin_id_t id, void* data),
+                                    void* data);
+[[gnu::visibility("default")]] extern const int qemu_plugin_version;
+[[gnu::visibility("default")]] int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int argc,
+                                                       char** argv);
+}
+
+const int qemu_plugin_version = 1;
+
+namespace {
+
+struct range {
+    std::uint64_t start;
+    std::uint64_t end; // excluded
+    bool holds(std::uint64_t pc) const { return start <= pc && pc < end; }
+};
+
+// Where the program's code lies, as the watch file says.
+constexpr std::size_t most_entries = (1 << 14) - 1;
+range entries[most_entries];
+std::size_t entry_count = 0;
+range caller{0, 0};
+range done{0, 0};
+
+// A block's address rides with it as its callback's data, with what it is: the number of the entry it
+// starts at, plus one (0: none), in the low 14 bits, then whether it is the caller's and paths_done's.
+// User space addresses have 48 bits at most, which leaves the 16 below them.
+constexpr std::uint64_t entry_bits = 0x3fff, in_caller = 1 << 14, in_done = 1 << 15;
+
+struct record {
+    std::uint32_t entry;
+    std::uint32_t outside;
+    std::uint64_t digest;
+};
+constexpr std::uint32_t open_at_end = 0xffffffff, last_record = 0xffffffff;
+
+std::FILE* out = nullptr;
+record waiting[1 << 16];
+std::size_t count = 0;
+
+// The call being watched: its entry's number (open_at_end for none), its digest so far, its blocks.
+std::uint32_t open = open_at_end;
+std::uint64_t digest = 0;
+std::uint64_t blocks = 0;
+std::uint32_t outside = 0;
+bool watching = true;
+
+void write_waiting()
+{
+    std::fwrite(waiting, sizeof waiting[0], count, out);
+    count = 0;
+}
+
+void put(record r)
+{
+    waiting[count++] = r;
+    if (count == sizeof waiting / sizeof waiting[0]) {
+        write_waiting();
+    }
+}
+
+// Each block's address into the digest, multiplied and folded so that the order of blocks counts.
+void mix(std::uint64_t pc)
+{
+    digest = (digest ^ pc) * 0x9e3779b97f4a7c15ULL;
+    digest ^= digest >> 29;
+    ++blocks;
+}
+
+void started(unsigned int cpu, void* data)
+{
+    if (cpu != 0 || !watching) {
+        return;
+    }
+    const auto tag = reinterpret_cast<std::uintptr_t>(data);
+    const std::uint64_t pc = tag >> 16;
+    if (open == open_at_end) {
+        if ((tag & entry_bits) != 0) {
+            open = static_cast<std::uint32_t>((tag & entry_bits) - 1);
+            digest = 0x243f6a8885a308d3ULL;
+            blocks = 0;
+            outside = 0;
+            mix(pc);
+        } else if ((tag & in_done) != 0) {
+            put({last_record, 0, 0});
+            watching = false;
+        }
+        return;
+    }
+    if ((tag & in_caller) != 0) {
+        put({open, outside, digest ^ (blocks * 0xc2b2ae3d27d4eb4fULL)});
+        open = open_at_end;
+    } else if ((tag & in_done) != 0) {
+        put({open, open_at_end, 0});
+        put({last_record, 0, 0});
+        watching = false;
+    } else {
+        mix(pc);
+        outside += entries[open].holds(pc) ? 0U : 1U;
+    }
+}
+
+void translated(qemu_plugin_id_t, qemu_plugin_tb* tb)
+{
+    const std::uint64_t pc = qemu_plugin_tb_vaddr(tb);
+    std::uint64_t tag = pc << 16;
+    for (std::size_t i = 0; i < entry_count; ++i) {
+        if (entries[i].start == pc) {
+            tag |= i + 1;
+            break;
+        }
+    }
+    tag |= caller.holds(pc) ? in_caller : 0;
+    tag |= done.holds(pc) ? in_done : 0;
+    qemu_plugin_register_vcpu_tb_exec_cb(tb, started, QEMU_PLUGIN_CB_NO_REGS,
+                                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)));
+}
+
+void ended(qemu_plugin_id_t, void*)
+{
+    write_waiting();
+    std::fclose(out);
+}
+
+// Reads the watch file: false, with a line on standard error, where it is not as the top says.
+bool read_watch(const char* path)
+{
+    std::FILE* watch = std::fopen(path, "r");
+    if (watch == nullptr) {
+        std::fprintf(stderr, "qemu_paths: error: cannot read %s\n", path);
+        return false;
+    }
+    char word[8];
+    range r{0, 0};
+    bool good = true;
+    while (good && std::fscanf(watch, "%7s %" SCNx64 " %" SCNx64, word, &r.start, &r.end) == 3) {
+        if (std::strcmp(word, "caller") == 0) {
+            caller = r;
+        } else if (std::strcmp(word, "done") == 0) {
+            done = r;
+        } else if (std::strcmp(word, "body") == 0 && entry_count < most_entries) {
+            entries[entry_count++] = r;
+        } else {
+            good = false;
+        }
+    }
+    good = good && std::feof(watch) && entry_count > 0 && caller.end > caller.start && done.end > done.start;
+    std::fclose(watch);
+    if (!good) {
+        std::fprintf(stderr, "qemu_paths: error: %s is no watch file of a caller, paths_done and bodies\n", path);
+    }
+    return good;
+}
+
+} // namespace
+
+int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t*, int argc, char** argv)
+{
+    const char* watch = nullptr;
+    const char* out_path = nullptr;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "watch=", 6) == 0) {
+            watch = argv[i] + 6;
+        } else if (std::strncmp(argv[i], "out=", 4) == 0) {
+            out_path = argv[i] + 4;
+        }
+    }
+    if (watch == nullptr || out_path == nullptr || argc != 2) {
+        std::fprintf(stderr, "qemu_paths: error: two arguments, watch=<file>,out=<file>\n");
+        return 1;
+    }
+    if (!read_watch(watch)) {
+        return 1;
+    }
+    out = std::fopen(out_path, "wb");
+    if (out == nullptr) {
+        std::fprintf(stderr, "qemu_paths: error: cannot write %s\n", out_path);
+        return 1;
+    }
+    qemu_plugin_register_vcpu_tb_trans_cb(id, translated);
+    qemu_plugin_register_atexit_cb(id, ended, nullptr);
+    return 0;
+}

@@ -1,0 +1,267 @@
+#!/usr/bin/env python3
+"""A README's grids of targets and compilers say what its kernel set's findings.txt says, and nothing else.
+
+    readme_findings.py [--kernels <folder>] [README.md]   fails, with one line per difference, when they
+                                                          differ
+    readme_findings.py [--kernels <folder>] --print       prints the grids and their lists of findings, as
+                                                          the README has them
+    readme_findings.py [--kernels <folder>] --update      writes them into the README, keeping the reason
+                                                          that follows each line of a list
+
+The kernel set is kernels/, the checker's, whose grids are the project's README.md, unless --kernels
+names another, whose README.md is in its folder.
+
+Two grids: the kernels as shipped, with their mends, for every target of proof/targets.txt (and each
+set of machine flags that a finding names); then the bare formulas, for the targets and compilers in
+whose code a mend compiles to something. Each has a column per compiler, and a cell says "all seven"
+(for the seven levels listed, "all six" for a compiler that lacks one) where at every level of its
+compiler every kernel, out of line and inlined into its loop, runs one path, gives its reference's
+results and holds no branch that the scan finds. Otherwise it names each kind of result with its levels:
+"**leaks at ...**" where a body or a loop runs a path that depends on its argument, "**wrong at ...**"
+where one gives another result than its reference (both in bold), "one-path branch at ..." where a
+body holds a branch that goes the same way at every argument value, "compiler fails at ..." (the set's
+failures.txt); of the builds of a matrix also "broken at ..." where a build or its run broke, and
+"none at ..." for the levels that ran without a finding where not all did. Below each grid, one line
+per target, compiler and set of levels with the same findings names the kernels, the instructions
+their scan finds and the paths they run (and their loops' paths), their wrong results, or what the
+compiler says as it fails; the README may go on after that, on the same line, with the reason.
+matrix.py renders the grids of the builds it ran in the same form.
+"""
+import difflib
+import functools
+import sys
+from pathlib import Path
+
+import tables
+
+ROOT = tables.PROOF.parent
+NUMBERS = "no one two three four five six seven eight nine ten".split()
+HEADS = {"on": "target", "off": "target, bare formulas"}  # the first column of each grid
+CELL_KINDS = ("leaks", "wrong", "one-path branch", "compiler fails", "broken")
+BOLD = ("leaks", "wrong")
+
+
+def compiler_name(compiler):
+    family, version = compiler.split("-")
+    return f"{'g++' if family == 'gcc' else 'clang++'} {version}"
+
+
+def every_level(levels):
+    """What a cell says when every level of its compiler is clean: "all seven" for seven levels."""
+    return f"all {NUMBERS[len(levels)] if len(levels) < len(NUMBERS) else len(levels)}"
+
+
+def kinds_of(rows):
+    """The kinds of result of one build's rows: leaks, wrong, one-path branch."""
+    several = {(r.code, r.kernel) for r in rows if r.kind == "paths"}
+    kinds = set()
+    kinds |= {"leaks"} if several else set()
+    kinds |= {"wrong"} if any(r.kind == "wrong" for r in rows) else set()
+    kinds |= {"one-path branch"} if any(r.kind == "branches" and (r.code, r.kernel) not in several
+                                         for r in rows) else set()
+    return kinds
+
+
+def described(rows, code):
+    """One build's findings in one kind of code (body or inlined), as the lists show them."""
+    shown = {}
+    for r in rows:
+        if r.code == code:
+            shown.setdefault(r.kernel, {})[r.kind] = r.what
+    items = []
+    for kernel, found in shown.items():
+        said = [f"`{kernel}`"] + [f"`{m}`" for m in found.get("branches", "").split(",") if m]
+        parts = [tables.Paths(found["paths"]).described() if "paths" in found else "1 path" if "branches" in found
+                 else None, tables.Wrong.parse(found["wrong"]).described() if "wrong" in found else None]
+        items.append(" ".join(said) + f" ({'; '.join(p for p in parts if p)})")
+    return tuple(items)
+
+
+def render(mends, found, failing, ran=None):
+    """One grid's lines and its findings' lines: of the rows found and the compilers' failures, for
+    every cell of the matrix (a README's), or for the builds that ran, {key: how it ended}."""
+    m = tables.matrix()
+    found = [r for r in found if r.mends == mends]
+    rows = [(t, "-") for t in m.targets if mends == "on" or any(m.has_mends(t.name, c) for c in m.compilers)]
+    if ran is not None:
+        rows = [(t, flags) for t, flags in rows if any(k.target == t.name and k.mends == mends for k in ran)]
+    for r in found:
+        target = m.target(r.target)
+        if (target, r.flags) not in rows:
+            rows.insert(rows.index((target, "-")) + 1, (target, r.flags))
+    table = [f"| {HEADS[mends]} | " + " | ".join(compiler_name(c) for c in m.compilers) + " |",
+             "|---" * (len(m.compilers) + 1) + "|"]
+    lines = []
+    for target, flags in rows:
+        name = target.name if flags == "-" else f"{target.name} `{flags.replace(',', ' ')}`"
+        cells = []
+        for c in m.compilers:
+            if not target.built_by(c) or (mends == "off" and not m.has_mends(target.name, c)):
+                cells.append("-")
+                continue
+            key = functools.partial(tables.Key, target.name, flags, c)
+            every = m.levels_of(c)
+            if ran is not None:
+                every = [level for level in every if key(level, mends) in ran]
+                if not every:
+                    cells.append("not run")
+                    continue
+            # Per level, its kinds of result: the compiler's failure or a broken build, else its findings'.
+            of_level = {level: [r for r in found if r.key == key(level, mends)] for level in every}
+            kinds = {}
+            for level in every:
+                ended = ran.get(key(level, mends)) if ran is not None else None
+                if failing.get(key(level, mends)) or ended == "compiler":
+                    kinds[level] = {"compiler fails"}
+                elif ended == "broken":
+                    kinds[level] = {"broken"}
+                else:
+                    kinds[level] = kinds_of(of_level[level])
+            parts = []
+            for kind in CELL_KINDS:
+                levels = [level for level in every if kind in kinds[level]]
+                if levels:
+                    said = f"{kind} at {' '.join(levels)}"
+                    parts.append(f"**{said}**" if kind in BOLD else said)
+            clean = [level for level in every if not kinds[level]]
+            if len(every) < len(m.levels_of(c)) and clean:
+                parts.append(f"none at {' '.join(clean)}")
+            cells.append(", ".join(parts) or every_level(every))
+            # The list: per kind of code, the levels with the same findings in one line; then the levels
+            # whose compiler fails, and those that broke.
+            for code in ("body", "inlined"):
+                groups = {}
+                for level in every:
+                    if shown := described(of_level[level], code):
+                        groups.setdefault(shown, []).append(level)
+                for kernels, alike in groups.items():
+                    inlined = ", inlined in a loop" if code == "inlined" else ""
+                    lines.append(f"- {name}, {compiler_name(c)}, {' '.join(alike)}{inlined}: {', '.join(kernels)}.")
+            groups = {}
+            for level in every:
+                if "compiler fails" in kinds[level]:
+                    groups.setdefault(f"the compiler fails: `{failing.get(key(level, mends), '')}`", []).append(level)
+                elif "broken" in kinds[level]:
+                    groups.setdefault("the build or its run broke, as its log says", []).append(level)
+            for said, alike in groups.items():
+                lines.append(f"- {name}, {compiler_name(c)}, {' '.join(alike)}: {said}.")
+        table.append(f"| {name} | " + " | ".join(cells) + " |")
+    return table, lines
+
+
+def located(text, readme, table):
+    """Where a grid begins in a README's lines, or the problem that it is not there once."""
+    copies = sum(table[0] == line for line in text)
+    if copies != 1:
+        return None, f"readme_findings: error: {readme} has {copies} grids that begin with: {table[0]}"
+    return text.index(table[0]), None
+
+
+def listed(text, start):
+    """Where the list after a grid begins and ends: (first, end) of its lines."""
+    first = start
+    while first < len(text) and text[first].strip():
+        first += 1
+    while first < len(text) and not text[first].strip():
+        first += 1
+    end = first
+    while end < len(text) and text[end].startswith("- "):
+        end += 1
+    return first, end
+
+
+def check_grid(text, readme, table, lines):
+    """The differences between one grid with its list of findings and what the README shows."""
+    start, problem = located(text, readme, table)
+    if problem:
+        return [problem]
+    problems = [f"readme_findings: error: grid row is: {got} but must be: {want}"
+                for want, got in zip(table, text[start:start + len(table)]) if want != got]
+    first, end = listed(text, start)
+    shown_lines = text[first:end]
+    # Each line the README shows, by the rendered line it begins with: one problem for each line that is
+    # missing, out of its place or not rendered, not one for every line after it.
+    shown = [next((want for want in lines if got.startswith(want)), got) for got in shown_lines]
+    for tag, i1, i2, j1, j2 in difflib.SequenceMatcher(a=lines, b=shown, autojunk=False).get_opcodes():
+        if tag != "equal":
+            problems += [f"readme_findings: error: the list lacks, in this place: {want}" for want in lines[i1:i2]]
+            problems += [f"readme_findings: error: no row of {tables.FINDINGS_NAME} says, in this place: {got}"
+                         for got in shown_lines[j1:j2]]
+    return problems
+
+
+def updated(text, readme, table, lines):
+    """The README's lines with one grid and its list as rendered, each line of the list keeping the reason
+    that followed it, where the README had the same line before."""
+    start, problem = located(text, readme, table)
+    if problem:
+        tables.fail(problem)
+    first, end = listed(text, start)
+    reasons = {}
+    for old in text[first:end]:
+        for line in lines:
+            if old.startswith(line):
+                reasons.setdefault(line, old[len(line):])
+    grid_end = start
+    while grid_end < len(text) and text[grid_end].startswith("|"):
+        grid_end += 1
+    body = [line + reasons.get(line, "") for line in lines]
+    after = text[end:]
+    if body and first == end:  # a list where there was none, a paragraph apart from what follows
+        after = [""] + after
+    elif not body and first < end and after and not after[0].strip():
+        after = after[1:]
+    return text[:start] + table + text[grid_end:first] + body + after
+
+
+def grids(found, failing, ran=None):
+    """Both grids, each with its list of findings, as one text; with ran, those that have a build."""
+    text = []
+    for mends in HEADS:
+        table, lines = render(mends, found, failing, ran)
+        if ran is None or len(table) > 2:
+            text += table + [""] + lines + [""]
+    return "\n".join(text)
+
+
+def has_grids(text):
+    """Whether a README's lines hold the heads of both grids."""
+    return all(any(line.startswith(f"| {head} | ") for line in text) for head in HEADS.values())
+
+
+def readme_of(folder):
+    return ROOT / "README.md" if folder == tables.CHECKER_SET else folder / "README.md"
+
+
+def update(folder):
+    """Writes the set's grids into its README."""
+    readme = readme_of(folder)
+    found, failing = tables.findings(folder / tables.FINDINGS_NAME), tables.failures(folder / tables.FAILURES_NAME)
+    text = readme.read_text().splitlines()
+    for mends in HEADS:
+        text = updated(text, readme, *render(mends, found, failing))
+    readme.write_text("\n".join(text) + "\n")
+    return readme
+
+
+def main(argv):
+    folder = tables.CHECKER_SET
+    if argv[1:2] == ["--kernels"] and len(argv) > 2:
+        folder, argv = Path(argv[2]).resolve(), argv[:1] + argv[3:]
+    found = tables.findings(folder / tables.FINDINGS_NAME)
+    failing = tables.failures(folder / tables.FAILURES_NAME)
+    if argv[1:] == ["--print"]:
+        print(grids(found, failing))
+        return 0
+    if argv[1:] == ["--update"]:
+        print(f"readme_findings: {update(folder)} shows what {folder / tables.FINDINGS_NAME} lists")
+        return 0
+    readme = Path(argv[1]) if len(argv) > 1 else readme_of(folder)
+    text = readme.read_text().splitlines()
+    problems = [p for mends in HEADS for p in check_grid(text, readme, *render(mends, found, failing))]
+    print("\n".join(problems) or f"readme_findings: {readme} shows what {folder / tables.FINDINGS_NAME} lists")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

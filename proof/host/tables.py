@@ -1,0 +1,428 @@
+#!/usr/bin/env python3
+"""The tables that the proof reads, checked, and the rows in which every tool of it says what it finds.
+
+proof/targets.txt names every target, compiler and level, and where a mend of the build applies. A kernel
+set is a folder (kernels/, the checker's, by default) with kernel_set.hpp, which lists its passes and
+their kernels, and its own tables, each optional: findings.txt, the rows that its builds find, by the
+build's key; failures.txt, the builds whose compiler itself fails, with what it says. A build writes what
+its set lists to kernel_set.txt (kernel_set.cmake): the folder, and each kernel.
+
+A row is one finding in one build: its key (target, machine flags beyond the target's own, compiler and
+version, level, and "on" for the kernels as shipped with their mends or "off" for the bare formulas),
+the code (body: the kernel out of line; inlined: the kernel inlined into its loop), the kernel, the kind
+of finding and what it is:
+
+    branches  what the branch scan reads in a body: each conditional branch, call or jump out, trap or
+              unreadable word, by mnemonic, in the order of the code, "*<n>" after one that occurs n
+              times: "blt", "bge,blt*2"
+    paths     the paths that the path witness sees a body or loop run over its argument values, where
+              it runs more than one (Paths)
+    wrong     where a program sees a body or loop give another result than its reference: at how many
+              argument values, the first of them and both results: "1@1024:1023!=0"
+
+A body whose scan names a branch but which runs one path has a branch that goes the same way at every
+argument value; a body that runs several paths where the scan names nothing is a hole in the scan's
+rules, and never a row.
+
+    tables.py target <triple>        "<name> <isa> <runs> <watched by> <mends>" of the target of a triple:
+                                     the ISA its scan reads, what runs its programs for their tests and
+                                     for the path witness, and its mends as <family>:<mend>,... ("-")
+    tables.py targets                "<name> <triple> <isa> <runs> <watched by>", one target a line
+    tables.py isas                   the ISAs of the targets, one a line
+    tables.py check [kernel_set.txt] every row of the set's findings.txt and failures.txt, against the
+                                     targets and the set's kernels (without a listing, the checker's
+                                     tables, against the targets alone)
+
+Every reader of a table checks it first: a row that breaks a rule stops it, with one line naming the row.
+"""
+import hashlib
+import sys
+from dataclasses import dataclass
+from pathlib import Path
+from typing import NamedTuple
+
+PROOF = Path(__file__).resolve().parent.parent
+TARGETS = PROOF / "targets.txt"
+# The checker's own kernel set, and the names of a set's tables in its folder
+CHECKER_SET = PROOF.parent / "kernels"
+FINDINGS_NAME, FAILURES_NAME = "findings.txt", "failures.txt"
+CODES = ("body", "inlined")
+KINDS = ("branches", "paths", "wrong")
+
+
+def fail(message):
+    """Stops the tool with one line."""
+    sys.exit(message)
+
+
+@dataclass(frozen=True)
+class Target:
+    name: str
+    triple: str
+    isa: str
+    runs: str  # what runs its programs for their tests; "-": the build machine
+    watched: str  # what runs them for the path witness: qemu-<cpu>, qemu-i386+wine, node+probes
+    excluded: tuple  # compilers that do not build it
+
+    def built_by(self, compiler):
+        return compiler not in self.excluded
+
+
+@dataclass
+class Matrix:
+    levels: list
+    compilers: list
+    lacks: list  # the levels that a compiler does not have: "<compiler>:<level>"
+    full: list  # the compilers of the full configurations
+    mends: list  # where a mend applies: "<target>:<compiler family>:<mend>"
+    targets: list
+
+    def target(self, name):
+        return next((t for t in self.targets if t.name == name), None)
+
+    def mends_of(self, target, family):
+        """The mends that the build applies to a target's code by a compiler family."""
+        return [m.split(":")[2] for m in self.mends if m.split(":")[:2] == [target, family]]
+
+    def has_mends(self, target, compiler):
+        """Whether a mend of the build compiles to something in this target's code by this compiler."""
+        return bool(self.mends_of(target, compiler.split("-")[0]))
+
+    def levels_of(self, compiler):
+        """The levels that a compiler has, in the order of the levels line."""
+        return [level for level in self.levels if f"{compiler}:{level}" not in self.lacks]
+
+    def order(self, key):
+        """Where a key sorts: in the order of the targets, compilers and levels of targets.txt."""
+        names = [t.name for t in self.targets]
+        return (names.index(key.target) if key.target in names else len(names), key.flags,
+                self.compilers.index(key.compiler) if key.compiler in self.compilers else 0,
+                self.levels.index(key.level) if key.level in self.levels else 0, key.mends)
+
+
+class Key(NamedTuple):
+    """What a build is, as a set's findings.txt knows it."""
+    target: str
+    flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
+    compiler: str  # gcc-12, clang-15
+    level: str  # -O0 ... -Og
+    mends: str  # "on": the kernels as shipped, with their mends; "off": the bare formulas
+
+    def __str__(self):
+        return " ".join(self)
+
+
+class Row(NamedTuple):
+    """One finding of one build, as a set's findings.txt holds it."""
+    target: str
+    flags: str
+    compiler: str
+    level: str
+    mends: str
+    code: str  # body or inlined
+    kernel: str  # <pass>_<label>
+    kind: str  # branches, paths or wrong
+    what: str
+
+    @property
+    def key(self):
+        return Key(*self[:len(Key._fields)])
+
+    @property
+    def finding(self):
+        """What a row is a finding of, whatever it finds: its key, code, kernel and kind."""
+        return self[:-1]
+
+    def __str__(self):
+        return " ".join(self)
+
+    def line(self):
+        """The row as findings.txt aligns it."""
+        return "{:<10} {:<6} {:<9} {:<6} {:<5} {:<8} {:<16} {:<9} {}".format(*self)
+
+
+def header():
+    """The line of field names that heads the rows of a findings.txt."""
+    return "# target" + Row(*Row._fields).line()[len("# target"):]
+
+
+class Paths:
+    """The paths that a body runs over its argument values: each path is the set of argument values at
+    which it runs. Written one path after another in the order of their lowest value, a comma apart;
+    each as its runs of consecutive values joined by "+" ("-32768..0+5..9"), or where it has more runs
+    than RUNS_SHOWN as its count of values, its lowest value and a digest of all its values
+    ("32896@0#1f3a..."); where there are more paths than PATHS_SHOWN, as their count and a digest of
+    all of them ("17paths#..."). So a row stays short and exact, whatever the paths' shape."""
+    RUNS_SHOWN, PATHS_SHOWN, DIGEST = 3, 8, 12
+
+    def __init__(self, text):
+        self.text = text
+
+    @classmethod
+    def of(cls, groups):
+        """The paths of groups of argument values, one group a path."""
+        paths = sorted(sorted(group) for group in groups)
+        if len(paths) > cls.PATHS_SHOWN:
+            everything = ",".join(cls.runs(path) for path in paths)
+            return cls(f"{len(paths)}paths#{cls.digest(everything)}")
+        return cls(",".join(cls.written(path) for path in paths))
+
+    @staticmethod
+    def runs(values):
+        """Ascending values as runs of consecutive ones: "0..255+300..310"."""
+        out, start = [], values[0]
+        for a, b in zip(values, values[1:] + [None]):
+            if b != a + 1:
+                out.append(f"{start}..{a}")
+                start = b
+        return "+".join(out)
+
+    @classmethod
+    def digest(cls, text):
+        return hashlib.sha256(text.encode()).hexdigest()[:cls.DIGEST]
+
+    @classmethod
+    def written(cls, values):
+        runs = cls.runs(values)
+        if runs.count("+") < cls.RUNS_SHOWN:
+            return runs
+        return f"{len(values)}@{values[0]}#{cls.digest(runs)}"
+
+    @property
+    def count(self):
+        if "paths#" in self.text:
+            return int(self.text.split("paths#")[0])
+        return self.text.count(",") + 1
+
+    @property
+    def several(self):
+        """Whether the body's path depends on its argument: it runs more paths than one."""
+        return self.count > 1
+
+    def problem(self):
+        """What is wrong with the text, or None."""
+        if "paths#" in self.text:
+            count, _, digest = self.text.partition("paths#")
+            good = count.isdigit() and int(count) > self.PATHS_SHOWN and len(digest) == self.DIGEST
+            return None if good else f"{self.text} is no count of paths and their digest"
+        for path in self.text.split(","):
+            if "@" in path:
+                count, _, rest = path.partition("@")
+                lowest, _, digest = rest.partition("#")
+                if not (count.isdigit() and lowest.lstrip("-").isdigit() and len(digest) == self.DIGEST):
+                    return f"{path} is no count of values, lowest value and digest"
+            elif not all(run.count("..") == 1 and all(v.lstrip("-").isdigit() for v in run.split(".."))
+                         for run in path.split("+")):
+                return f"{path} is no path of runs of values"
+        return None
+
+    def described(self):
+        """As the grids' lists show them: "2 paths: 0..255, 256..32767", a path of many runs by its
+        count of values and its lowest value."""
+        if "paths#" in self.text:
+            return f"{self.count} paths"
+        shown = []
+        for path in self.text.split(","):
+            count, _, rest = path.partition("@")
+            shown.append(f"{count} values from {rest.split('#')[0]}" if rest else path)
+        return f"{len(shown)} path{'' if len(shown) == 1 else 's'}: {', '.join(shown)}"
+
+    def __str__(self):
+        return self.text
+
+
+class Wrong(NamedTuple):
+    """Where a body gives another result than its reference: how many argument values, the first."""
+    count: int
+    value: str
+    reference: str
+    result: str
+
+    def __str__(self):
+        return f"{self.count}@{self.value}:{self.reference}!={self.result}"
+
+    @classmethod
+    def parse(cls, text):
+        count, _, rest = text.partition("@")
+        value, _, results = rest.partition(":")
+        reference, _, result = results.partition("!=")
+        numbers = [value, reference, result]
+        if not count.isdigit() or not all(n.lstrip("-").isdigit() for n in numbers):
+            return None
+        return cls(int(count), *numbers)
+
+    def described(self):
+        many = "" if self.count == 1 else "s"
+        return f"wrong at {self.count} argument value{many}, the first [{self.value}] {self.reference}!={self.result}"
+
+
+def branches(mnemonics):
+    """A branches row's what, of the mnemonics the scan names in the order of the code."""
+    counted = {}
+    for m in mnemonics:
+        counted[m] = counted.get(m, 0) + 1
+    return ",".join(m if n == 1 else f"{m}*{n}" for m, n in counted.items())
+
+
+def rows(path):
+    """The rows of a table: (line number, whitespace-separated fields), without comments and blank lines."""
+    for number, line in enumerate(Path(path).read_text().splitlines(), 1):
+        fields = line.split()
+        # A comment begins at a word that begins with "#"; a digest's "#" is inside its word.
+        fields = fields[:next((n for n, f in enumerate(fields) if f.startswith("#")), len(fields))]
+        if fields:
+            yield number, fields
+
+
+def matrix(path=TARGETS):
+    """What proof/targets.txt names."""
+    m = Matrix([], [], [], [], [], [])
+    for _, fields in rows(path):
+        if fields[0] in ("levels", "compilers", "lacks", "full", "mends"):
+            setattr(m, fields[0], fields[1:])
+        else:
+            name, triple, isa, runs, watched, *excluded = fields
+            m.targets.append(Target(name, triple, isa, runs, watched, tuple(e for e in excluded if e != "-")))
+    return m
+
+
+@dataclass
+class KernelSet:
+    """What a build's kernel_set.txt lists: the set's folder, and each kernel's function by its name."""
+    folder: Path
+    kernels: dict  # {<pass>_<label>: the function, as the set's list names it}
+
+    @property
+    def findings(self):
+        return self.folder / FINDINGS_NAME
+
+    @property
+    def failures(self):
+        return self.folder / FAILURES_NAME
+
+
+def kernel_set(listing):
+    """What a build's kernel_set.txt lists: "folder <path>", "pass <name> <reference>" and "kernel
+    <pass>_<label> <pass> <label> <function>" lines."""
+    folder, kernels = CHECKER_SET, {}
+    for line in Path(listing).read_text().splitlines():
+        word, _, rest = line.partition(" ")
+        if word == "folder":
+            folder = Path(rest)
+        elif word == "kernel":
+            name, _, _, function = rest.split()
+            kernels[name] = function
+    return KernelSet(folder, kernels)
+
+
+def key_problem(k, m):
+    """What is wrong with a row's key, or None."""
+    target = m.target(k.target)
+    if target is None:
+        return f"no target {k.target} in {TARGETS.name}"
+    if k.compiler not in m.compilers:
+        return f"no compiler {k.compiler} in {TARGETS.name}"
+    if not target.built_by(k.compiler):
+        return f"{TARGETS.name} does not build {k.target} with {k.compiler}"
+    if k.level not in m.levels_of(k.compiler):
+        return f"no level {k.level} of {k.compiler} in {TARGETS.name}"
+    if k.mends not in ("on", "off"):
+        return f"the mends are on or off, not {k.mends}"
+    if k.mends == "off" and not m.has_mends(k.target, k.compiler):
+        return f"{TARGETS.name} builds {k.target} by {k.compiler} as shipped alone: no mend compiles to something there"
+    return None
+
+
+def row_problem(r, m, known):
+    """What is wrong with a row on its own, or None."""
+    if wrong := key_problem(r.key, m):
+        return wrong
+    if r.code not in CODES:
+        return f"the code is {' or '.join(CODES)}, not {r.code}"
+    if known is not None and r.kernel not in known:
+        return f"no kernel {r.kernel} in the kernel set (one of: {' '.join(known)})"
+    if r.kind not in KINDS:
+        return f"the kind is one of {', '.join(KINDS)}, not {r.kind}"
+    if r.kind == "branches" and r.code != "body":
+        return "the scan reads bodies alone: a branches row is of a body"
+    if r.kind == "paths":
+        paths = Paths(r.what)
+        return paths.problem() or (None if paths.several else "a paths row is of more paths than one")
+    if r.kind == "wrong" and Wrong.parse(r.what) is None:
+        return f"{r.what} is no <count>@<first value>:<reference>!=<result>"
+    return None
+
+
+def rows_problem(found):
+    """What is wrong with a build's rows together: a line for each body that runs several paths where
+    the scan names no branch, which is a hole in the scan's rules."""
+    scanned = {(r.key, r.kernel) for r in found if r.kind == "branches"}
+    return [f"{r.kernel}: {Paths(r.what).count} paths where the scan names no branch: its rules miss a form"
+            for r in found if r.kind == "paths" and r.code == "body" and (r.key, r.kernel) not in scanned]
+
+
+def findings(path, known=None):
+    """The rows of a set's findings.txt (none where it has none), checked against the kernels known, if
+    given; a row that breaks a rule stops every reader of the table."""
+    m = matrix()
+    found, seen = [], set()
+    for number, fields in rows(path) if Path(path).exists() else ():
+        where = f"tables: error: {path}:{number}: {' '.join(fields)}"
+        if len(fields) != len(Row._fields):
+            fail(f"{where}: a row has {len(Row._fields)} fields: {' '.join(Row._fields)}")
+        r = Row(*fields)
+        wrong = row_problem(r, m, known) or ("a finding is listed once" if r.finding in seen else None)
+        if wrong:
+            fail(f"{where}: {wrong}")
+        seen.add(r.finding)
+        found.append(r)
+    for line in rows_problem(found):
+        fail(f"tables: error: {path}: {line}")
+    return found
+
+
+def failures(path):
+    """The builds of a set's failures.txt whose compiler fails, each with the words it fails with:
+    {key: words}; a row that names what the other tables do not stops every reader."""
+    m, failing = matrix(), {}
+    for number, fields in rows(path) if Path(path).exists() else ():
+        where = f"tables: error: {path}:{number}: {' '.join(fields)}"
+        key = Key(*fields[:len(Key._fields)]) if len(fields) > len(Key._fields) else None
+        wrong = "a row is a key and what the compiler says" if key is None else key_problem(key, m)
+        if wrong or key in failing:
+            fail(f"{where}: {wrong or 'a build is listed once'}")
+        failing[key] = " ".join(fields[len(Key._fields):])
+    return failing
+
+
+def expected(key, kernels):
+    """The rows of a build's key in its kernel set's findings.txt."""
+    return [r for r in findings(kernels.findings, kernels.kernels) if r.key == key]
+
+
+def main(argv):
+    m = matrix()
+    if argv[1:2] == ["target"] and len(argv) == 3:
+        target = next((t for t in m.targets if t.triple == argv[2]), None)
+        if target is None:
+            print(f"tables: error: no target in {TARGETS} has the triple {argv[2]}", file=sys.stderr)
+            return 2
+        mends = ",".join(":".join(mend.split(":")[1:]) for mend in m.mends if mend.split(":")[0] == target.name)
+        print(target.name, target.isa, target.runs, target.watched, mends or "-")
+    elif argv[1:] == ["targets"]:
+        for t in m.targets:
+            print(t.name, t.triple, t.isa, t.runs, t.watched)
+    elif argv[1:] == ["isas"]:
+        print("\n".join(dict.fromkeys(t.isa for t in m.targets)))
+    elif argv[1:2] == ["check"] and len(argv) <= 3:
+        s = kernel_set(argv[2]) if len(argv) == 3 else KernelSet(CHECKER_SET, None)
+        print(f"tables: {len(findings(s.findings, s.kernels))} rows of {s.findings} and {len(failures(s.failures))} "
+              f"of {s.failures}, each naming what {TARGETS.name}{' and the set' if s.kernels else ''} define")
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

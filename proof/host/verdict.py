@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""The verdict on one build: runs its tools, gathers the rows of what they find, and compares them with
+the rows of the build's key in its kernel set's findings.txt. The one place where a build passes or
+fails on its findings.
+
+    verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>
+               [--runner <command>... --] [check <program>]... [branch_scan <its arguments>]
+               [path_witness <its arguments>]...
+
+Each tool prints what it sees and gives it as rows (tables.py), whatever the table lists:
+- check: the program (kernel_code, kernel_loops), run as its tests run it (--runner: qemu-user, wine,
+  Node.js, or nothing on the build machine), compares each body with its reference at every argument
+  value; each that differs somewhere is a row of kind "wrong";
+- branch_scan.py, on kernel_code: rows of kind "branches";
+- path_witness.py, on either program: rows of kind "paths".
+The verdict then prints one line for each finding that differs from the table: one found that the table
+does not list, one listed that is not found, one whose what differs; and one for each body that runs
+several paths where the scan names no branch (a hole in the scan's rules). A tool that cannot do its work
+(a program that stops, a tracer that dies, a fixture that a witness does not see branch) breaks the
+build. The rows file gets "ran <key> passed|differs|broken", then every row found, for the matrix
+(matrix.py), which gathers them into its grids and can write them into findings.txt (--update).
+"""
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+import bodies
+import branch_scan
+import path_witness
+import tables
+
+TOOLS = {"check": None, "branch_scan": branch_scan.run, "path_witness": path_witness.run}
+USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>"
+         " [--runner <command>... --] [check <program>]... [branch_scan <its arguments>] [path_witness <its arguments>]...")
+# program.hpp's line for each argument value at which a body gives another result than its reference
+WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+)\] (-?\d+)!=(-?\d+)$")
+
+
+def runs(args):
+    """The tools to run, [(tool, its arguments)], each from its name on; None if the first is none."""
+    found = []
+    for arg in args:
+        if arg in TOOLS:
+            found.append((arg, []))
+        elif not found:
+            return None
+        else:
+            found[-1][1].append(arg)
+    return found
+
+
+def check(program, runner, key, listed):
+    """The program's own comparison of its bodies with their references, a line for each argument value
+    at which one differs: (whether it ran, a row for each body that differs, with how often and where
+    first). Of each such body's lines the first is shown."""
+    run = subprocess.run([*runner, program], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    wrong = {}
+    for line in run.stdout.replace("\r", "").splitlines():
+        m = WRONG.match(line)
+        if m is None:
+            print(f"check: {line}")
+            continue
+        kernel = f"{m.group(1)}_{m.group(2)}"
+        if kernel not in wrong:
+            print(f"check: {line}")
+            wrong[kernel] = [0, *m.group(3, 4, 5)]
+        wrong[kernel][0] += 1
+    for kernel, (count, *_) in wrong.items():
+        if count > 1:
+            print(f"check: ... and at {count - 1} more argument values of {kernel}")
+    code = listed.bodies[0].code
+    rows = [tables.Row(*key, code, kernel, "wrong", str(tables.Wrong(*first))) for kernel, first in wrong.items()]
+    ran = (run.returncode == 0 and not rows) or (run.returncode == 1 and rows)
+    if not ran:
+        print(f"verdict: error: {' '.join([*runner, program])} stopped with status {run.returncode}")
+    return ran, rows
+
+
+def compare(found, listed, table):
+    """One line for each finding in which the rows found and the rows listed differ."""
+    mine = {r.finding: r for r in listed}
+    seen = {r.finding: r for r in found}
+    lines = []
+    for finding, r in seen.items():
+        if finding not in mine:
+            lines.append(f"found {r}, which {table} does not list")
+        elif mine[finding].what != r.what:
+            lines.append(f"found {r}, where {table} lists {mine[finding].what}")
+    lines += [f"{table} lists {r}, which this build does not find" for finding, r in mine.items() if finding not in seen]
+    return lines + tables.rows_problem(found)
+
+
+def main(argv):
+    args = argv[2:]
+    key, kernels, runner = None, None, []
+    while args[:1] in (["--kernels"], ["--build"], ["--runner"]):
+        if args[0] == "--kernels":
+            kernels, args = tables.kernel_set(args[1]), args[2:]
+        elif args[0] == "--build":
+            key = tables.Key(*args[1:1 + len(tables.Key._fields)])
+            args = args[1 + len(key):]
+        else:
+            end = args.index("--") if "--" in args else len(args)
+            runner, args = args[1:end], args[end + 1:]
+    todo = runs(args)
+    if len(argv) < 2 or key is None or kernels is None or not todo:
+        print("usage: " + USAGE, file=sys.stderr)
+        return 2
+    # The ISA, which the scan and the witness name, says how a listing's addresses read (ARM's Thumb bit).
+    isa = next((tool_args[2] if tool == "branch_scan" else tool_args[3] for tool, tool_args in todo if tool != "check"), "")
+    broken, found, listings = False, [], {}
+    for tool, tool_args in todo:
+        program = tool_args[0] if tool == "check" else tool_args[1 if tool == "branch_scan" else 2]
+        if program not in listings:
+            listings[program], problem = bodies.run_listing([*runner, program], isa)
+            if listings[program] is None:
+                print(f"verdict: error: {problem}")
+        if listings[program] is None:
+            broken = True
+            continue
+        if tool == "check":
+            ran, rows = check(program, runner, key, listings[program])
+        else:
+            status, rows = TOOLS[tool]([tool, *tool_args, "--build", *key], listings[program])
+            ran = status == 0
+        broken |= not ran
+        found += rows
+    found = list(dict.fromkeys(found))
+    differences = compare(found, tables.expected(key, kernels), kernels.findings)
+    for line in differences:
+        print(f"verdict: error: {line}")
+    status = "broken" if broken else "differs" if differences else "passed"
+    Path(argv[1]).write_text("".join(f"{line}\n" for line in [f"ran {key} {status}", *map(str, found)]))
+    print(f"verdict: {status}: {len(found)} row{'' if len(found) == 1 else 's'} found, in {argv[1]}")
+    return 0 if status == "passed" else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,84 @@
+// What kernel_code and kernel_loops share, included first: the kernel set they run (set.hpp), the
+// fixture that stands for a kernel that branches, what each body they call is, and how they tell
+// path_witness.py which body each call runs. program.hpp, included last, is the rest of both programs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "set.hpp"
+
+// A kernel with an if, which both witnesses must see branch, at every level: no compiler may move the
+// division, which may trap, ahead of the test. It runs over the argument values -256 to 255, 0 among
+// them, against a clamp at 0, which it does not match. It is a pass of its own, branching, whose one
+// variant is the fixture.
+std::uint8_t branching_fixture(std::int16_t n)
+{
+    if (n == 0) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(255 / n);
+}
+std::uint8_t branching_reference(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(n < 0 ? 0 : n);
+}
+inline constexpr satwarden_set::pass<decltype(&branching_reference)> branching_pass{
+    "branching", -256, 256, branching_reference, "branching_reference"};
+
+namespace {
+
+// The argument and result types of a kernel.
+template <auto k> using argument_of = typename satwarden_set::kernel_type<decltype(k)>::argument;
+template <auto k> using result_of = typename satwarden_set::kernel_type<decltype(k)>::result;
+
+// A body that a program calls: the function that each call enters (a kernel, or the loop it is inlined
+// into), with the kernel's name and label and its pass. The function is read from where the compiler
+// cannot see what it holds, so that no body may be dropped, inlined or merged, and each call runs the
+// very body that the scan reads; how it is called is the program's own.
+template <class Function, class Kernel> struct body {
+    const char* kernel; // <pass>_<label>
+    const char* label;
+    const satwarden_set::pass<Kernel>& pass;
+    Function volatile function;
+};
+
+// Each body of a program is body_<pass>_<label>, and the fixture's body_branching_fixture: these
+// expand the set into one statement per body, the fixture last.
+#define SATWARDEN_EACH_BODY(statement)                                                                       \
+    SATWARDEN_KERNEL_SET(SATWARDEN_NONE, statement)                                                          \
+    statement(branching, fixture, branching_fixture)
+
+// Where a function lies, as the program's own pointer to it holds it: the tools find each body by this
+// address in the symbol table, never by a name (a WebAssembly pointer is an index into its table).
+template <class F> unsigned long long address_of(F* function)
+{
+    return reinterpret_cast<std::uintptr_t>(function);
+}
+
+// Tells the tools that the calls of --paths run this body at every argument value of its pass, in
+// ascending order: "<program>: body <address> <first value> <last value> <kernel> <code>", where the code
+// is body (the kernel out of line) or inlined (in a loop).
+template <class B> void list_body(const char* program, const char* code, const B& b)
+{
+    std::printf("%s: body 0x%llx %d %d %s %s\n", program, address_of(b.function), b.pass.first, b.pass.end - 1,
+                b.kernel, code);
+}
+
+// Where the path witness stops watching.
+[[gnu::noinline]] void paths_done()
+{
+    asm volatile("");
+}
+
+// Ends the watched calls: paths_done is called, never jumped to, for qemu may translate a jump to it
+// (a tail call) into one block with the caller's last, where it is not seen (clang++ -Os on s390x).
+// The empty asm after the call keeps it a call; calls_done itself is inlined at every level, so that
+// it is the caller that calls paths_done.
+[[gnu::always_inline]] inline void calls_done()
+{
+    paths_done();
+    asm volatile("");
+}
+
+} // namespace

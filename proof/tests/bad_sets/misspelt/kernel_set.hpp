@@ -1,0 +1,8 @@
+// A list with a misspelt word: varient for variant.
+#include <cstdint>
+
+std::uint16_t clamp_ref(std::int16_t n);
+std::uint16_t clamp_masks(std::int16_t n);
+
+#define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
+    pass(clamp, -32768, 32768, clamp_ref) varient(clamp, masks, clamp_masks)

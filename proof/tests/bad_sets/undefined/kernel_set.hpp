@@ -1,0 +1,8 @@
+// A variant that is listed and declared, but that no source of the set defines.
+#include <cstdint>
+
+std::uint16_t clamp_ref(std::int16_t n);
+std::uint16_t clamp_masks(std::int16_t n);
+
+#define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
+    pass(clamp, -32768, 32768, clamp_ref) variant(clamp, masks, clamp_masks)
