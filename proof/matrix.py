@@ -448,8 +448,9 @@ def main():
         subprocess.run(["wineserver", "--kill"], env=wine, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
     passed = sum(ended == "passed" for _, ended in endings)
-    print(f"== {passed} passed, {len(endings) - passed} did not, {len(skipped)} skipped "
-          f"in {time.monotonic() - start:.0f} s")
+    listed = sum(ended == "compiler" and failing.get(b.key) is not None for b, ended in endings if not b.full)
+    print(f"== {passed} passed, {listed} whose compiler fails as {tables.FAILURES_NAME} lists, "
+          f"{len(endings) - passed - listed} did not, {len(skipped)} skipped in {time.monotonic() - start:.0f} s")
     for b in skipped:
         missing = [p for p in packages(b) if not installed(p)]
         print(f"   skipped {b.name}: needs {' '.join(missing)}")

@@ -10,14 +10,15 @@ fails on its findings.
 Each tool prints what it sees and gives it as rows (tables.py), whatever the table lists:
 - check: the program (kernel_code, kernel_loops), run as its tests run it (--runner: qemu-user, wine,
   Node.js, or nothing on the build machine), compares each body with its reference at every argument
-  value; each that differs somewhere is a row of kind "wrong";
+  value; each that differs somewhere is a row of kind "wrong", and the fixture, which is no clamp,
+  must differ;
 - branch_scan.py, on kernel_code: rows of kind "branches";
 - path_witness.py, on either program: rows of kind "paths".
 The verdict then prints one line for each finding that differs from the table: one found that the table
 does not list, one listed that is not found, one whose what differs; and one for each body that runs
 several paths where the scan names no branch (a hole in the scan's rules). A tool that cannot do its work
-(a program that stops, a tracer that dies, a fixture that a witness does not see branch) breaks the
-build. The rows file gets "ran <key> passed|differs|broken", then every row found, for the matrix
+(a program that stops, a tracer that dies, a fixture that a tool does not see branch or give a wrong
+result) breaks the build. The rows file gets "ran <key> passed|differs|broken", then every row found, for the matrix
 (matrix.py), which gathers them into its grids and can write them into findings.txt (--update).
 """
 import re
@@ -33,6 +34,7 @@ import tables
 TOOLS = {"check": None, "branch_scan": branch_scan.run, "path_witness": path_witness.run}
 USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>"
          " [--runner <command>... --] [check <program>]... [branch_scan <its arguments>] [path_witness <its arguments>]...")
+FIXTURE = "branching_fixture"  # harness.hpp's, whose results the programs must see wrong
 # program.hpp's line for each argument value at which a body gives another result than its reference
 WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+)\] (-?\d+)!=(-?\d+)$")
 
@@ -51,10 +53,11 @@ def runs(args):
 
 
 def check(program, runner, key, listed):
-    """The program's own comparison of its bodies with their references, a line for each argument value
-    at which one differs: (whether it ran, a row for each body that differs, with how often and where
-    first). Of each such body's lines the first is shown."""
-    run = subprocess.run([*runner, program], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    """The program's own comparison of its bodies with their references, the fixture's too (--fixture),
+    a line for each argument value at which one differs: (whether it ran and saw the fixture give a
+    wrong result, a row for each body that differs, with how often and where first). Of each such
+    body's lines the first is shown."""
+    run = subprocess.run([*runner, program, "--fixture"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     wrong = {}
     for line in run.stdout.replace("\r", "").splitlines():
         m = WRONG.match(line)
@@ -70,10 +73,12 @@ def check(program, runner, key, listed):
         if count > 1:
             print(f"check: ... and at {count - 1} more argument values of {kernel}")
     code = listed.bodies[0].code
-    rows = [tables.Row(*key, code, kernel, "wrong", str(tables.Wrong(*first))) for kernel, first in wrong.items()]
-    ran = (run.returncode == 0 and not rows) or (run.returncode == 1 and rows)
+    rows = [tables.Row(*key, code, kernel, "wrong", str(tables.Wrong(*first)))
+            for kernel, first in wrong.items() if kernel != FIXTURE]
+    ran = run.returncode == 1 and FIXTURE in wrong
     if not ran:
-        print(f"verdict: error: {' '.join([*runner, program])} stopped with status {run.returncode}")
+        print(f"verdict: error: {' '.join([*runner, program])} --fixture stopped with status {run.returncode}"
+              + ("" if FIXTURE in wrong else ", and did not see the fixture, which is no clamp, give a wrong result"))
     return ran, rows
 
 

@@ -6,11 +6,9 @@
 // it is compiled: each failed check is one line, "kernel set: error: ...".
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <limits>
-#include <string_view>
 #include <type_traits>
 
 #include "kernel_set.hpp"
@@ -62,24 +60,36 @@ template <class K> struct pass {
 #define SATWARDEN_NO_WORD(...)
 #define SATWARDEN_TEXT(...) SATWARDEN_TEXT_OF(__VA_ARGS__)
 #define SATWARDEN_TEXT_OF(...) #__VA_ARGS__
-static_assert(std::string_view(SATWARDEN_TEXT(SATWARDEN_KERNEL_SET(SATWARDEN_NO_WORD, SATWARDEN_NO_WORD))).empty(),
+static_assert(sizeof(SATWARDEN_TEXT(SATWARDEN_KERNEL_SET(SATWARDEN_NO_WORD, SATWARDEN_NO_WORD))) == 1,
               SATWARDEN_TEXT(kernel set: error: kernel_set.hpp lists what is neither pass(...) nor variant(...):
                              SATWARDEN_KERNEL_SET(SATWARDEN_NO_WORD, SATWARDEN_NO_WORD)));
 
-// The names that the set gives, each with a blank first, so that no list is empty.
+// The names that the set gives, each with a blank first, so that no list is empty. (No header of
+// strings or algorithms: every program of the proof includes this, in every cell of the matrix.)
 #define SATWARDEN_PASS_NAME(p, first, end, ref) #p,
 #define SATWARDEN_VARIANT_PASS(p, label, fn) #p,
 #define SATWARDEN_KERNEL_NAME(p, label, fn) #p "_" #label,
 #define SATWARDEN_NONE(...)
-constexpr std::string_view pass_names[] = {"", SATWARDEN_KERNEL_SET(SATWARDEN_PASS_NAME, SATWARDEN_NONE)};
-constexpr std::string_view variant_passes[] = {"",
-                                               SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_VARIANT_PASS)};
-constexpr std::string_view kernel_names[] = {"", SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_KERNEL_NAME)};
-template <std::size_t n> constexpr auto count(const std::string_view (&names)[n], std::string_view name)
+constexpr const char* pass_names[] = {"", SATWARDEN_KERNEL_SET(SATWARDEN_PASS_NAME, SATWARDEN_NONE)};
+constexpr const char* variant_passes[] = {"", SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_VARIANT_PASS)};
+constexpr const char* kernel_names[] = {"", SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_KERNEL_NAME)};
+constexpr bool same_name(const char* a, const char* b)
 {
-    return std::count(std::begin(names), std::end(names), name);
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
 }
-static_assert(std::size(pass_names) > 1, "kernel set: error: SATWARDEN_KERNEL_SET lists no pass");
+template <std::size_t n> constexpr int count(const char* const (&names)[n], const char* name)
+{
+    int found = 0;
+    for (const char* listed : names) {
+        found += same_name(listed, name) ? 1 : 0;
+    }
+    return found;
+}
+static_assert(sizeof(pass_names) / sizeof(pass_names[0]) > 1, "kernel set: error: SATWARDEN_KERNEL_SET lists no pass");
 
 // The names first, before anything is defined by them.
 #define SATWARDEN_CHECK_PASS_NAME(p, first, end, ref)                                                        \

@@ -9,6 +9,7 @@
 #define SATWARDEN_LISTING
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "set.hpp"
 
