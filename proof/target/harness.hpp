@@ -1,6 +1,6 @@
 // What kernel_code and kernel_loops share, included first: the kernel set they run (set.hpp), the
-// fixture that stands for a kernel that branches, what each body they call is, and how they tell
-// path_witness.py which body each call runs. program.hpp, included last, is the rest of both programs.
+// fixture that stands for a kernel that branches, what each body they call is, and how they list their
+// bodies for the scan and the witness (--list). program.hpp, included last, is the rest of both programs.
 #pragma once
 
 #include <cstdint>
