@@ -54,7 +54,7 @@ endif()
 #                     C++ compiler builds, for the machine that runs qemu: --plugin <qemu_paths.so>
 #   qemu-i386+wine    qemu-i386, running wine's own loader (the i386 Linux programs of wine32-preloader
 #                     and wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
-#   node+probes       Node.js, running a copy of the module with the witness's probes (host/wasm_probes.py)
+#   node              Node.js, running a copy of the module with the witness's probes (host/wasm_probes.py)
 set(witness "")
 set(witness_options "")
 set(qemu_plugin "")

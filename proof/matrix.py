@@ -63,7 +63,7 @@ EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"
 # (proof/targets.txt): qemu-user's emulators with the C++ compiler that builds the witness's plugin for
 # them (proof/host/qemu_paths.cpp), wine's loader (which qemu-i386 runs for the witness), Node.js
 RUNNER_PACKAGES = {"qemu": ["qemu-user", "g++"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386"],
-                   "node": ["nodejs"], "probes": []}
+                   "node": ["nodejs"]}
 # WebAssembly's C library and C++ library, and wabt, whose wasm-objdump the scan reads
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets

@@ -19,6 +19,7 @@ its table, whose elements name the functions (wasm_probes.py reads them).
 import bisect
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -74,22 +75,41 @@ def listing(stdout, isa):
     return Listing(*watch, found) if watch and found else None
 
 
-def run_listing(command, isa, timeout=None, env=None):
-    """The listing of the program that command runs with --list: (listing or None, what went wrong)."""
-    with tempfile.TemporaryFile("w+") as stderr:  # a file, which a server it starts (wine's) may keep open
+class Failed(Exception):
+    """A program that did not run as it must: one line says why."""
+
+
+def run_within(command, timeout=None, env=None):
+    """Runs a program (under its runner or tracer), in a session of its own so that a stop takes all it
+    started: its standard output, or Failed where it does not end within the time-out or ends with
+    another status than 0. Its standard error goes to a file, which a server it starts (wine's) may
+    keep open after it ends."""
+    with tempfile.TemporaryFile("w+") as stderr:
         try:
-            run = subprocess.run([*command, "--list"], stdout=subprocess.PIPE, stderr=stderr, text=True,
-                                 timeout=timeout, env=env)
-        except subprocess.TimeoutExpired:
-            return None, f"{' '.join(command)} --list did not end within {timeout} s"
+            process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=stderr, text=True, env=env,
+                                       start_new_session=True)
         except OSError as e:
-            return None, f"{' '.join(command)} --list cannot run: {e.strerror}"
+            raise Failed(f"{' '.join(command)} cannot run: {e.strerror}")
+        try:
+            stdout, _ = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise Failed(f"{' '.join(command)} did not end within {timeout} s, and was stopped")
         stderr.seek(0)
         said = (stderr.read().strip().splitlines() or [""])[-1]
-    found = listing(run.stdout, isa)
-    if run.returncode != 0 or found is None:
-        return None, f"{' '.join(command)} --list stopped with status {run.returncode} and listed no body {said}".rstrip()
-    return found, None
+    if process.returncode != 0:
+        raise Failed(f"{' '.join(command)} stopped with status {process.returncode} {said}".rstrip())
+    return stdout
+
+
+def run_listing(command, isa, timeout=None, env=None):
+    """The listing of the program that command runs with --list: (listing or None, what went wrong)."""
+    try:
+        found = listing(run_within([*command, "--list"], timeout, env), isa)
+    except Failed as e:
+        return None, str(e)
+    return (found, None) if found else (None, f"{' '.join(command)} --list listed no body")
 
 
 def functions(objdump, program, isa):

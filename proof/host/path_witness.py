@@ -41,7 +41,6 @@ again. A program that is watched leaves its paths there, if each call ran its bo
 import hashlib
 import json
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -50,6 +49,7 @@ from pathlib import Path
 import bodies
 import tables
 import wasm_probes
+from bodies import Failed, run_within
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>] [--wine <preloader> <loader>]"
          " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
@@ -57,29 +57,6 @@ USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_pat
 HERE = Path(__file__).resolve().parent
 WATCH_MJS = HERE / "wasm_watch.mjs"
 LAST, OPEN_AT_END = 0xFFFFFFFF, 0xFFFFFFFF  # the records' marks (qemu_paths.cpp)
-
-
-class Failed(Exception):
-    """What stops the watch: one line says why."""
-
-
-def run_within(command, timeout, env=None):
-    """Runs a tracer, in a session of its own so that a stop takes all it started: its standard output.
-    Its standard error goes to a file, which a server it starts (wine's) may keep open after it ends."""
-    with tempfile.TemporaryFile("w+") as stderr:
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=stderr, text=True, env=env,
-                                   start_new_session=True)
-        try:
-            stdout, _ = process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.communicate()
-            raise Failed(f"{' '.join(command)} did not end within {timeout} s, and was stopped")
-        stderr.seek(0)
-        said = (stderr.read().strip().splitlines() or [""])[-1]
-    if process.returncode != 0:
-        raise Failed(f"{' '.join(command)} stopped with status {process.returncode} {said}".rstrip())
-    return stdout
 
 
 class Tracer:
@@ -152,10 +129,9 @@ class Tracer:
             if not self.plugin or not os.path.isfile(self.plugin):
                 raise Failed(f"no plugin that hands qemu's calls to the witness (--plugin qemu_paths.so, which the "
                              f"build makes): {self.plugin or 'none named'}")
-            lines = [f"caller {a:x} {a + n:x}" for a, n in [self.function(listed.caller)]]
-            lines += [f"done {a:x} {a + n:x}" for a, n in [self.function(listed.done)]]
-            lines += [f"body {e:x} {self.function(e)[0] + self.function(e)[1]:x}" for e in entries]
-            watch.write_text("\n".join(lines) + "\n")
+            ranges = [("caller", *self.function(listed.caller)), ("done", *self.function(listed.done))]
+            ranges += [("body", *self.function(e)) for e in entries]
+            watch.write_text("".join(f"{item} {start:x} {start + size:x}\n" for item, start, size in ranges))
         run_within(self.command(watch, out) + ["--paths"], self.timeout, self.env)
         data = out.read_bytes() if out.exists() else b""
         words = memoryview(data[:len(data) - len(data) % 16])

@@ -184,7 +184,8 @@ bool read_watch(const char* path)
     good = good && std::feof(watch) && entry_count > 0 && caller.end > caller.start && done.end > done.start;
     std::fclose(watch);
     if (!good) {
-        std::fprintf(stderr, "qemu_paths: error: %s is no watch file of a caller, paths_done and bodies\n", path);
+        std::fprintf(stderr, "qemu_paths: error: %s is no watch file of a caller, paths_done and bodies\n",
+                     path);
     }
     return good;
 }

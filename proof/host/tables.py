@@ -61,7 +61,7 @@ class Target:
     triple: str
     isa: str
     runs: str  # what runs its programs for their tests; "-": the build machine
-    watched: str  # what runs them for the path witness: qemu-<cpu>, qemu-i386+wine, node+probes
+    watched: str  # what runs them for the path witness: qemu-<cpu>, qemu-i386+wine, node
     excluded: tuple  # compilers that do not build it
 
     def built_by(self, compiler):

@@ -32,9 +32,13 @@ import path_witness
 import tables
 
 TOOLS = {"check": None, "branch_scan": branch_scan.run, "path_witness": path_witness.run}
+# Where each tool's arguments name its program and the ISA
+PROGRAM_AND_ISA = {"check": (0, None), "branch_scan": (1, 2), "path_witness": (2, 3)}
 USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>"
          " [--runner <command>... --] [check <program>]... [branch_scan <its arguments>] [path_witness <its arguments>]...")
-FIXTURE = "branching_fixture"  # harness.hpp's, whose results the programs must see wrong
+# harness.hpp's fixture, an if: the programs must see it give a wrong result, the scan and the witness
+# see it branch
+FIXTURE = "branching_fixture"
 # program.hpp's line for each argument value at which a body gives another result than its reference
 WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+)\] (-?\d+)!=(-?\d+)$")
 
@@ -113,10 +117,10 @@ def main(argv):
         print("usage: " + USAGE, file=sys.stderr)
         return 2
     # The ISA, which the scan and the witness name, says how a listing's addresses read (ARM's Thumb bit).
-    isa = next((tool_args[2] if tool == "branch_scan" else tool_args[3] for tool, tool_args in todo if tool != "check"), "")
+    isa = next((tool_args[PROGRAM_AND_ISA[tool][1]] for tool, tool_args in todo if tool != "check"), "")
     broken, found, listings = False, [], {}
     for tool, tool_args in todo:
-        program = tool_args[0] if tool == "check" else tool_args[1 if tool == "branch_scan" else 2]
+        program = tool_args[PROGRAM_AND_ISA[tool][0]]
         if program not in listings:
             listings[program], problem = bodies.run_listing([*runner, program], isa)
             if listings[program] is None:
@@ -127,7 +131,7 @@ def main(argv):
         if tool == "check":
             ran, rows = check(program, runner, key, listings[program])
         else:
-            status, rows = TOOLS[tool]([tool, *tool_args, "--build", *key], listings[program])
+            status, rows = TOOLS[tool]([tool, *tool_args, "--build", *key, "--branching", FIXTURE], listings[program])
             ran = status == 0
         broken |= not ran
         found += rows

@@ -61,7 +61,7 @@ class Reader:
     def name(self):
         return self.take(self.u())
 
-    def skip_to(self, start):
+    def since(self, start):
         """The bytes read since start."""
         return self.data[start:self.at]
 
@@ -113,7 +113,7 @@ def instruction(r):
             raise Unreadable(f"instruction 0xfc {sub} at {start:#x}")
         for _ in range(PREFIXED[sub]):
             r.u()
-        return op, r.skip_to(start + 1), None
+        return op, r.since(start + 1), None
     kind = IMMEDIATES.get(op)
     if kind is None:
         raise Unreadable(f"opcode {op:#04x} at {start:#x}")
@@ -147,7 +147,7 @@ def instruction(r):
         r.take(8)
     elif kind == "reftype":
         r.byte()
-    return op, r.skip_to(start + 1), function
+    return op, r.since(start + 1), function
 
 
 def renumbered(op, immediates, function, shift):
@@ -174,7 +174,7 @@ def probed_code(body, index, shift, event, sites):
     for _ in range(r.u()):
         r.u()
         r.byte()
-    out = bytearray(r.skip_to(locals_start))
+    out = bytearray(r.since(locals_start))
 
     def probe():
         sites.append(index)
@@ -299,15 +299,20 @@ def globals_(data, shift):
     return vector(out)
 
 
-def probe(module):
-    """The copy of a module with its probes, and what sites.json holds."""
+def read_sections(module):
+    """The module's sections, in order, as (id, payload)."""
     if module[:8] != b"\0asm\1\0\0\0":
         raise Unreadable("no WebAssembly module of version 1")
-    r = Reader(module, 8)
-    sections = []
+    r, found = Reader(module, 8), []
     while r.at < len(module):
         kind = r.byte()
-        sections.append((kind, r.name()))
+        found.append((kind, r.name()))
+    return found
+
+
+def probe(module):
+    """The copy of a module with its probes, and what sites.json holds."""
+    sections = read_sections(module)
     payloads = {kind: data for kind, data in sections if kind != 0}
     if 1 not in payloads or 2 not in payloads or 10 not in payloads:
         raise Unreadable("a module without types, imports or code")
@@ -344,27 +349,18 @@ def probe(module):
 
 def code(module):
     """Each function's code, by its number in the module: what makes two bodies the same."""
-    r = Reader(module, 8)
-    imported, found = 0, {}
-    while r.at < len(module):
-        kind, data = r.byte(), r.name()
-        if kind == 2:
-            imported = imported_functions(data)
-        elif kind == 10:
-            c = Reader(data)
-            for n in range(c.u()):
-                found[imported + n] = c.name()
+    payloads = dict(read_sections(module))
+    imported, found = imported_functions(payloads.get(2, u(0))), {}
+    c = Reader(payloads.get(10, u(0)))
+    for n in range(c.u()):
+        found[imported + n] = c.name()
     return found
 
 
 def table(module):
     """The function at each index of the module's table, which is what a function pointer holds."""
-    r = Reader(module, 8)
-    while r.at < len(module):
-        kind, data = r.byte(), r.name()
-        if kind == 9:
-            return elements(data, lambda function: function)[1]
-    return {}
+    payloads = dict(read_sections(module))
+    return elements(payloads[9], lambda function: function)[1] if 9 in payloads else {}
 
 
 def main(argv):

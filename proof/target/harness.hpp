@@ -61,8 +61,8 @@ template <class F> unsigned long long address_of(F* function)
 // is body (the kernel out of line) or inlined (in a loop).
 template <class B> void list_body(const char* program, const char* code, const B& b)
 {
-    std::printf("%s: body 0x%llx %d %d %s %s\n", program, address_of(b.function), b.pass.first, b.pass.end - 1,
-                b.kernel, code);
+    std::printf("%s: body 0x%llx %d %d %s %s\n", program, address_of(b.function), b.pass.first,
+                b.pass.end - 1, b.kernel, code);
 }
 
 // Where the path witness stops watching.

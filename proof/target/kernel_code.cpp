@@ -16,7 +16,8 @@ constexpr const char* code = "body";
 
 // Each body is the kernel itself.
 #define SATWARDEN_BODY(p, label, fn)                                                                         \
-    body<decltype(&fn), decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p, &fn};
+    body<decltype(&fn), decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p,    \
+                                                          &fn};
 SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_BODY)
 body<decltype(&branching_fixture), decltype(&branching_fixture)> body_branching_fixture{
     "branching_fixture", "fixture", branching_pass, &branching_fixture};

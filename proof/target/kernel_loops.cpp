@@ -59,7 +59,7 @@ template <auto k> using row_loop = void (*)(const argument_of<k>* in, result_of<
 
 // Each body is the loop that a kernel is inlined into.
 #define SATWARDEN_LOOP_BODY(p, label, fn)                                                                    \
-    body<row_loop<&fn>, decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p,      \
+    body<row_loop<&fn>, decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p,    \
                                                           p##_##label##_block};
 SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_LOOP_BODY)
 body<row_loop<&branching_fixture>, decltype(&branching_fixture)> body_branching_fixture{

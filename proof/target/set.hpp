@@ -60,9 +60,12 @@ template <class K> struct pass {
 #define SATWARDEN_NO_WORD(...)
 #define SATWARDEN_TEXT(...) SATWARDEN_TEXT_OF(__VA_ARGS__)
 #define SATWARDEN_TEXT_OF(...) #__VA_ARGS__
+// The message is the text of its tokens, spaces and all.
+// clang-format off
 static_assert(sizeof(SATWARDEN_TEXT(SATWARDEN_KERNEL_SET(SATWARDEN_NO_WORD, SATWARDEN_NO_WORD))) == 1,
               SATWARDEN_TEXT(kernel set: error: kernel_set.hpp lists what is neither pass(...) nor variant(...):
                              SATWARDEN_KERNEL_SET(SATWARDEN_NO_WORD, SATWARDEN_NO_WORD)));
+// clang-format on
 
 // The names that the set gives, each with a blank first, so that no list is empty. (No header of
 // strings or algorithms: every program of the proof includes this, in every cell of the matrix.)
@@ -89,7 +92,8 @@ template <std::size_t n> constexpr int count(const char* const (&names)[n], cons
     }
     return found;
 }
-static_assert(sizeof(pass_names) / sizeof(pass_names[0]) > 1, "kernel set: error: SATWARDEN_KERNEL_SET lists no pass");
+static_assert(sizeof(pass_names) / sizeof(pass_names[0]) > 1,
+              "kernel set: error: SATWARDEN_KERNEL_SET lists no pass");
 
 // The names first, before anything is defined by them.
 #define SATWARDEN_CHECK_PASS_NAME(p, first, end, ref)                                                        \

@@ -50,7 +50,8 @@ template <class T, std::size_t n> constexpr auto typed_line(const char (&head)[n
 
 // One line for each reference's type and each variant's, in the program, for the configure step to read.
 #define SATWARDEN_TYPE_OF_PASS(p, first, end, ref)                                                           \
-    extern const auto satwarden_type_of_##p = typed_line<decltype(&ref)>("satwarden-kernel-set: reference-type " #p " ");
+    extern const auto satwarden_type_of_##p =                                                                \
+        typed_line<decltype(&ref)>("satwarden-kernel-set: reference-type " #p " ");
 #define SATWARDEN_TYPE_OF_VARIANT(p, label, fn)                                                              \
     extern const auto satwarden_type_of_##p##_##label =                                                      \
         typed_line<decltype(&fn)>("satwarden-kernel-set: type " #p "_" #label " ");

@@ -17,7 +17,7 @@ std::uint16_t clamp10_ref(std::int16_t n)
 std::uint16_t clamp10_off_by_one(std::int16_t n)
 {
     const std::int32_t x = n;
-    const std::int32_t keep = -static_cast<std::int32_t>(x >= 0);  // all ones when x >= 0
+    const std::int32_t keep = -static_cast<std::int32_t>(x >= 0);   // all ones when x >= 0
     const std::int32_t high = -static_cast<std::int32_t>(x > 1024); // all ones when x > 1024
     return static_cast<std::uint16_t>(((x & keep) | high) & 1023);
 }
