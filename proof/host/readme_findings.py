@@ -16,14 +16,18 @@ set of machine flags that a finding names); then the bare formulas, for the targ
 whose code a mend compiles to something. Each has a column per compiler, and a cell says "all seven"
 (for the seven levels listed, "all six" for a compiler that lacks one) where at every level of its
 compiler every kernel, out of line and inlined into its loop, runs one path, gives its reference's
-results and holds no branch that the scan finds. Otherwise it names each kind of result with its levels:
-"**leaks at ...**" where a body or a loop runs a path that depends on its argument, "**wrong at ...**"
-where one gives another result than its reference (both in bold), "one-path branch at ..." where a
+results, loads and stores at the same addresses and holds no branch or instruction of variable time that
+the scan finds. Otherwise it names each kind of result with its levels: "**leaks at ...**" where a body
+or a loop runs a path that depends on its argument, "**addresses vary at ...**" where the addresses it
+loads or stores at do, "**variable time at ...**" where it holds an instruction whose time depends on
+its operands (or calls the runtime's division), "**wrong at ...**" where one gives another result than
+its reference (these in bold), "one-path branch at ..." where a
 body holds a branch that goes the same way at every argument value, "compiler fails at ..." (the set's
 failures.txt); of the builds of a matrix also "broken at ..." where a build or its run broke, and
 "none at ..." for the levels that ran without a finding where not all did. Below each grid, one line
 per target, compiler and set of levels with the same findings names the kernels, the instructions
-their scan finds and the paths they run (and their loops' paths), their wrong results, or what the
+their scan finds, the paths they run and their sequences of addresses (and their loops'), their wrong
+results, or what the
 compiler says as it fails; the README may go on after that, on the same line, with the reason.
 matrix.py renders the grids of the builds it ran in the same form.
 """
@@ -37,8 +41,8 @@ import tables
 ROOT = tables.PROOF.parent
 NUMBERS = "no one two three four five six seven eight nine ten".split()
 HEADS = {"on": "target", "off": "target, bare formulas"}  # the first column of each grid
-CELL_KINDS = ("leaks", "wrong", "one-path branch", "compiler fails", "broken")
-BOLD = ("leaks", "wrong")
+CELL_KINDS = ("leaks", "addresses vary", "variable time", "wrong", "one-path branch", "compiler fails", "broken")
+BOLD = ("leaks", "addresses vary", "variable time", "wrong")
 
 
 def compiler_name(compiler):
@@ -52,10 +56,12 @@ def every_level(levels):
 
 
 def kinds_of(rows):
-    """The kinds of result of one build's rows: leaks, wrong, one-path branch."""
+    """The kinds of result of one build's rows, as CELL_KINDS names them."""
     several = {(r.code, r.kernel) for r in rows if r.kind == "paths"}
     kinds = set()
     kinds |= {"leaks"} if several else set()
+    kinds |= {"addresses vary"} if any(r.kind == "addresses" for r in rows) else set()
+    kinds |= {"variable time"} if any(r.kind == "vartime" for r in rows) else set()
     kinds |= {"wrong"} if any(r.kind == "wrong" for r in rows) else set()
     kinds |= {"one-path branch"} if any(r.kind == "branches" and (r.code, r.kernel) not in several
                                          for r in rows) else set()
@@ -72,7 +78,12 @@ def described(rows, code):
     for kernel, found in shown.items():
         said = [f"`{kernel}`"] + [f"`{m}`" for m in found.get("branches", "").split(",") if m]
         parts = [tables.Paths(found["paths"]).described() if "paths" in found else "1 path" if "branches" in found
-                 else None, tables.Wrong.parse(found["wrong"]).described() if "wrong" in found else None]
+                 else None,
+                 "addresses in " + tables.Paths(found["addresses"]).described("sequence") if "addresses" in found
+                 else None,
+                 "variable time in " + " ".join(f"`{m}`" for m in found["vartime"].split(",")) if "vartime" in found
+                 else None,
+                 tables.Wrong.parse(found["wrong"]).described() if "wrong" in found else None]
         items.append(" ".join(said) + f" ({'; '.join(p for p in parts if p)})")
     return tuple(items)
 

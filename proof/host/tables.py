@@ -17,6 +17,10 @@ of finding and what it is:
               times: "blt", "bge,blt*2"
     paths     the paths that the path witness sees a body or loop run over its argument values, where
               it runs more than one (Paths)
+    addresses the partition of argument values by the sequence of memory addresses that a body or loop
+              loads and stores at, where it has more parts than one, written as paths are (Paths)
+    vartime   what the scan reads in a body or loop whose time depends on its operands (a division, a
+              square root, a call of the runtime's division), by mnemonic or routine, as branches are
     wrong     where a program sees a body or loop give another result than its reference: at how many
               argument values, the first of them and both results: "1@1024:1023!=0"
 
@@ -47,7 +51,7 @@ TARGETS = PROOF / "targets.txt"
 CHECKER_SET = PROOF.parent / "kernels"
 FINDINGS_NAME, FAILURES_NAME = "findings.txt", "failures.txt"
 CODES = ("body", "inlined")
-KINDS = ("branches", "paths", "wrong")
+KINDS = ("branches", "paths", "addresses", "vartime", "wrong")
 
 
 def fail(message):
@@ -121,7 +125,7 @@ class Row(NamedTuple):
     mends: str
     code: str  # body or inlined
     kernel: str  # <pass>_<label>
-    kind: str  # branches, paths or wrong
+    kind: str  # one of KINDS
     what: str
 
     @property
@@ -216,16 +220,17 @@ class Paths:
                 return f"{path} is no path of runs of values"
         return None
 
-    def described(self):
+    def described(self, noun="path"):
         """As the grids' lists show them: "2 paths: 0..255, 256..32767", a path of many runs by its
-        count of values and its lowest value."""
+        count of values and its lowest value; the noun names what parts the values (a sequence of
+        addresses)."""
         if "paths#" in self.text:
-            return f"{self.count} paths"
+            return f"{self.count} {noun}s"
         shown = []
         for path in self.text.split(","):
             count, _, rest = path.partition("@")
             shown.append(f"{count} values from {rest.split('#')[0]}" if rest else path)
-        return f"{len(shown)} path{'' if len(shown) == 1 else 's'}: {', '.join(shown)}"
+        return f"{len(shown)} {noun}{'' if len(shown) == 1 else 's'}: {', '.join(shown)}"
 
     def __str__(self):
         return self.text
@@ -345,9 +350,9 @@ def row_problem(r, m, known):
         return f"the kind is one of {', '.join(KINDS)}, not {r.kind}"
     if r.kind == "branches" and r.code != "body":
         return "the scan reads bodies alone: a branches row is of a body"
-    if r.kind == "paths":
+    if r.kind in ("paths", "addresses"):
         paths = Paths(r.what)
-        return paths.problem() or (None if paths.several else "a paths row is of more paths than one")
+        return paths.problem() or (None if paths.several else f"a {r.kind} row is of more parts than one")
     if r.kind == "wrong" and Wrong.parse(r.what) is None:
         return f"{r.what} is no <count>@<first value>:<reference>!=<result>"
     return None
