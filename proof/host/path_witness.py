@@ -1,22 +1,31 @@
 #!/usr/bin/env python3
-"""Watches the code that each body of a program runs at each argument value, and counts its paths: under
-qemu-user with a plugin of its own (qemu_paths.cpp), or a WebAssembly program under Node.js with probes
-of its own (wasm_probes.py, wasm_watch.mjs).
+"""Watches the code that each body of a program runs at each argument value, and the memory it loads and
+stores at, and counts its paths and its sequences of addresses: under qemu-user with a plugin of its own
+(qemu_paths.cpp), or a WebAssembly program under Node.js with probes of its own (wasm_probes.py,
+wasm_watch.mjs).
 
     path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>]
                     [--wine <preloader> <loader>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]
-                    [--branching <kernel>] [--timeout <seconds>]
+                    [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>]
 
 The program (kernel_code or kernel_loops) lists its bodies with --list (bodies.py): each by the address
 its function pointer holds, with the argument values of its calls, its kernel and its code; with
 --paths it calls each body at every value, in the order of the listing, from call_every_value, then
 calls paths_done. A call's path is everything that runs from its body's entry on, wherever that code
 lies, up to where control is back in call_every_value: the body has returned, however often it went
-through its own entry. The tracer hands the witness, for each call, its body's entry and a digest of
-its path (the blocks qemu starts, or the probes a WebAssembly call passes, in order), and whether any
-of it lay outside the body's own function. A body that runs straight through runs one path at every
-value; one whose path depends on its argument runs several, which the witness writes as a row of kind
-"paths" (tables.Paths).
+through its own entry. The tracer hands the witness, for each call, its body's entry, a digest of its
+path (the blocks qemu starts, or the probes a WebAssembly call passes, in order), a digest of its
+accesses (each load and store in order, by address, width and direction), and whether any of its path
+lay outside the body's own function. A body that runs straight through runs one path at every value;
+one whose path depends on its argument runs several, which the witness writes as a row of kind "paths"
+(tables.Paths). A body whose addresses depend on its argument (a table read at an index of it) makes
+a row of kind "addresses", its argument values parted by their sequences of addresses, written as
+paths are.
+
+The addresses of one call compare with those of the next because the program makes every call alike:
+from the same function at the same depth of its stack, so that the body's frame lies at one address;
+with its arguments and results in the same buffers (program.hpp's results, kernel_loops' row). What
+differs from call to call is then the body's own doing.
 
 tracer qemu-<cpu>: the program lies at fixed addresses (linked -no-pie, or a PE program without a base
 that its loader may choose), where the symbol table says each function lies. --wine: the program is a
@@ -27,7 +36,9 @@ tracer node (isa wasm): Node.js runs a copy of the module with its probes; a fun
 index into the module's table, whose elements name the function.
 
 --branching: the kernel of a fixture with an if, which must run more paths than one, else the witness
-is blind and fails. --timeout: how long the tracer may run the program (600 s), after which it is
+is blind and fails. --addressing: the kernel of a fixture that reads a table at an index of its argument,
+which must make more sequences of addresses than one, else the witness is blind and fails. Neither
+fixture makes a row. --timeout: how long the tracer may run the program (600 s), after which it is
 stopped and the witness fails. Each failure of the witness itself is one line, "path_witness: error:
 ..."; each body's paths are one line, and each row that the witness finds (--build gives its key) one
 line "path_witness: row: ...".
@@ -57,6 +68,7 @@ USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_pat
 HERE = Path(__file__).resolve().parent
 WATCH_MJS = HERE / "wasm_watch.mjs"
 LAST, OPEN_AT_END = 0xFFFFFFFF, 0xFFFFFFFF  # the records' marks (qemu_paths.cpp)
+RECORD = 24  # bytes: entry, outside (32 bits each), the path's digest, the accesses' digest (64 bits each)
 
 
 class Tracer:
@@ -119,10 +131,11 @@ class Tracer:
                        if line.startswith(" ") and len(line.split()) > 1)
 
     def watch(self, listed, entries):
-        """The records of the calls of --paths: [(entry number, places outside, digest)]."""
+        """The records of the calls of --paths: [(entry number, places outside, path's digest, accesses'
+        digest)]."""
         watch, out = self.work / "watch", self.work / "records"
         if self.isa == "wasm":
-            watch.write_text(json.dumps({"functions": self.sites["functions"],
+            watch.write_text(json.dumps({"functions": self.sites["functions"], "accesses": self.sites["accesses"],
                                          "entries": [self.sites["entries"][self.function(e)] for e in entries],
                                          "caller": self.function(listed.caller), "done": self.function(listed.done)}))
         else:
@@ -134,28 +147,35 @@ class Tracer:
             watch.write_text("".join(f"{item} {start:x} {start + size:x}\n" for item, start, size in ranges))
         run_within(self.command(watch, out) + ["--paths"], self.timeout, self.env)
         data = out.read_bytes() if out.exists() else b""
-        words = memoryview(data[:len(data) - len(data) % 16])
-        return list(zip(words.cast("I")[0::4].tolist(), words.cast("I")[1::4].tolist(), words.cast("Q")[1::2].tolist()))
+        words = memoryview(data[:len(data) - len(data) % RECORD])
+        halves, wholes = words.cast("I"), words.cast("Q")
+        return list(zip(halves[0::6].tolist(), halves[1::6].tolist(), wholes[1::3].tolist(), wholes[2::3].tolist()))
+
+
+def parted(calls, first, field):
+    """The argument values of a body's calls parted by one of their records' digests, as Paths."""
+    groups = {}
+    for value, call in enumerate(calls, first):
+        groups.setdefault(call[field], []).append(value)
+    return str(tables.Paths.of(groups.values()))
 
 
 def paths_of(listed, entries, records, program):
-    """Each listed body's paths, in its order, and whether every call ran its body's own code alone."""
+    """Each listed body's paths and addresses, [(paths, addresses)] in its order, and whether every call
+    ran its body's own code alone."""
     if not records or records[-1][0] != LAST:
         raise Failed(f"{program}: paths_done did not run where the listing says, so the last call's end is not known")
     records, alone, found = records[:-1], True, []
     for body in listed.bodies:
         calls, records = records[:body.values], records[body.values:]
         number = entries.index(body.address)
-        if len(calls) != body.values or any(entry != number for entry, _, _ in calls):
+        if len(calls) != body.values or any(entry != number for entry, *_ in calls):
             raise Failed(f"{body.kernel} ({body.code}): {len(calls)} calls seen in its turn, for {body.values} "
                          "argument values")
-        if any(outside == OPEN_AT_END for _, outside, _ in calls):
+        if any(outside == OPEN_AT_END for _, outside, *_ in calls):
             raise Failed(f"{body.kernel} ({body.code}): a call did not return to call_every_value")
-        alone = alone and all(outside == 0 for _, outside, _ in calls)
-        groups = {}
-        for value, (_, _, digest) in enumerate(calls, body.first):
-            groups.setdefault(digest, []).append(value)
-        found.append(str(tables.Paths.of(groups.values())))
+        alone = alone and all(outside == 0 for _, outside, *_ in calls)
+        found.append((parted(calls, body.first, 2), parted(calls, body.first, 3)))
     if records:
         raise Failed(f"{program}: {len(records)} calls after the last that it lists")
     return found, alone
@@ -175,8 +195,8 @@ def fingerprint(tracer, listed, bytes_of):
 
 
 def watch(tracer, carry=None, origin=None, listed=None):
-    """Each listed body's paths, in the order of the listing (read now, unless given), and where they were
-    carried from (None: watched now)."""
+    """Each listed body's paths and addresses, in the order of the listing (read now, unless given), and
+    where they were carried from (None: watched now)."""
     listed = listed or tracer.listing()
     entries = list(dict.fromkeys(body.address for body in listed.bodies))
     stored = None
@@ -185,7 +205,7 @@ def watch(tracer, carry=None, origin=None, listed=None):
         stored = Path(carry) / (fingerprint(tracer, listed, bytes_of) + ".json")
         if all(bytes_of.values()) and stored.exists():
             earlier = json.loads(stored.read_text())
-            return listed, earlier["paths"], earlier["from"]
+            return listed, [tuple(both) for both in earlier["paths"]], earlier["from"]
     found, alone = paths_of(listed, entries, tracer.watch(listed, entries), tracer.program)
     if stored and alone:
         stored.parent.mkdir(parents=True, exist_ok=True)
@@ -207,15 +227,16 @@ def run(argv, listed=None):
         return 2, []
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
-    key, branching, wine, options = None, set(), [], {"--carry": None, "--plugin": None, "--timeout": "600"}
-    while args[:1] and args[0] in ("--build", "--branching", "--wine", *options) and len(args) > 1:
+    key, fixtures, wine = None, {"--branching": set(), "--addressing": set()}, []
+    options = {"--carry": None, "--plugin": None, "--timeout": "600"}
+    while args[:1] and args[0] in ("--build", "--wine", *fixtures, *options) and len(args) > 1:
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             args = args[1 + len(key):]
         elif args[0] == "--wine":
             wine, args = args[1:3], args[3:]
-        elif args[0] == "--branching":
-            branching.add(args[1])
+        elif args[0] in fixtures:
+            fixtures[args[0]].add(args[1])
             args = args[2:]
         else:
             options[args[0]], args = args[1], args[2:]
@@ -233,14 +254,23 @@ def run(argv, listed=None):
     if carried:
         print(f"path_witness: every body is byte for byte one watched in {carried}: its paths are carried from there")
     failures, rows = 0, []
-    for body, text in zip(listed.bodies, found):
-        paths = tables.Paths(text)
+    branching, addressing = fixtures["--branching"], fixtures["--addressing"]
+    for body, (text, accesses) in zip(listed.bodies, found):
+        paths, addresses = tables.Paths(text), tables.Paths(accesses)
         blind = body.kernel in branching and not paths.several
         print(f"path_witness: {'error: ' if blind else ''}{body.kernel} ({body.code}): {paths.described()}"
               + (", where an if must make more paths than one: the witness is blind" if blind else ""))
+        if addresses.several or body.kernel in addressing:
+            unseen = not addresses.several
+            print(f"path_witness: {'error: ' if unseen else ''}{body.kernel} ({body.code}): addresses in "
+                  + addresses.described("sequence")
+                  + (", where a table read at its argument must make more than one: the witness is blind"
+                     if unseen else ""))
+            blind |= unseen
         failures += blind
-        if key and paths.several and body.kernel not in branching:
-            rows.append(tables.Row(*key, body.code, body.kernel, "paths", text))
+        if key and body.kernel not in branching | addressing:
+            rows += [tables.Row(*key, body.code, body.kernel, kind, str(what))
+                     for kind, what in (("paths", paths), ("addresses", addresses)) if what.several]
     for row in rows:
         print(f"path_witness: row: {row}")
     return 1 if failures else 0, rows

@@ -1,6 +1,6 @@
 // A plugin of qemu-user's that watches the calls of a program of the proof run with --paths and writes,
-// for each call, which body it entered and a digest of the path it ran, for the path witness
-// (path_witness.py):
+// for each call, which body it entered, a digest of the path it ran and a digest of the memory it
+// touched, for the path witness (path_witness.py):
 //
 //   qemu-<cpu> -plugin <build>/proof/qemu_paths.so,watch=<file>,out=<file> <program> --paths
 //
@@ -12,12 +12,14 @@
 // A call begins where a block starts at a body's entry while no call is open, and ends where a block of
 // the caller starts again: the body has returned, however often it went through its own entry. Its
 // path is every block that the program's first thread starts in between (wine's own threads, under
-// qemu-i386, are not the program's). For each call the out file gets a record of 16 bytes in this
-// machine's order: the entry's number (32 bits), how many of its blocks lay outside the body (32 bits;
-// all ones for a call still open when the watch ended), and a digest of the addresses of its blocks, in
-// order, with their count (64 bits); last, a record whose entry's number is all ones. So a program
-// that runs a billion blocks hands the witness a few megabytes. It is built for the machine that runs
-// qemu, whatever the program's target.
+// qemu-i386, are not the program's); its accesses, every load and store that those blocks make, by
+// address, width and direction, wherever the code lies. The caller itself makes the same accesses at
+// every argument value but the value, and is not watched. For each call the out file gets a record of 24
+// bytes in this machine's order: the entry's number (32 bits), how many of its blocks lay outside the
+// body (32 bits; all ones for a call still open when the watch ended), a digest of the addresses of its
+// blocks, in order, with their count (64 bits), and one of its accesses, in order, with their count (64
+// bits); last, a record whose entry's number is all ones. So a program that runs a billion blocks hands
+// the witness a few megabytes. It is built for the machine that runs qemu, whatever the program's target.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -29,12 +31,21 @@ extern "C" {
 using qemu_plugin_id_t = std::uint64_t;
 struct qemu_plugin_tb;
 struct qemu_info_t;
+struct qemu_plugin_insn;
 enum qemu_plugin_cb_flags { QEMU_PLUGIN_CB_NO_REGS };
+enum qemu_plugin_mem_rw { QEMU_PLUGIN_MEM_R = 1, QEMU_PLUGIN_MEM_W, QEMU_PLUGIN_MEM_RW };
+using qemu_plugin_meminfo_t = std::uint32_t; // the access's width, sign, order and direction
 void qemu_plugin_register_vcpu_tb_trans_cb(qemu_plugin_id_t id,
                                            void (*translated)(qemu_plugin_id_t id, qemu_plugin_tb* tb));
 void qemu_plugin_register_vcpu_tb_exec_cb(qemu_plugin_tb* tb, void (*started)(unsigned int cpu, void* data),
                                           qemu_plugin_cb_flags flags, void* data);
 std::uint64_t qemu_plugin_tb_vaddr(const qemu_plugin_tb* tb);
+std::size_t qemu_plugin_tb_n_insns(const qemu_plugin_tb* tb);
+qemu_plugin_insn* qemu_plugin_tb_get_insn(const qemu_plugin_tb* tb, std::size_t index);
+void qemu_plugin_register_vcpu_mem_cb(qemu_plugin_insn* insn,
+                                      void (*accessed)(unsigned int cpu, qemu_plugin_meminfo_t info,
+                                                       std::uint64_t address, void* data),
+                                      qemu_plugin_cb_flags flags, qemu_plugin_mem_rw rw, void* data);
 void qemu_plugin_register_atexit_cb(qemu_plugin_id_t id, void (*ended)(qemu_plugin_id_t id, void* data),
                                     void* data);
 [[gnu::visibility("default")]] extern const int qemu_plugin_version;
@@ -68,6 +79,7 @@ struct record {
     std::uint32_t entry;
     std::uint32_t outside;
     std::uint64_t digest;
+    std::uint64_t accessed;
 };
 constexpr std::uint32_t open_at_end = 0xffffffff, last_record = 0xffffffff;
 
@@ -75,10 +87,13 @@ std::FILE* out = nullptr;
 record waiting[1 << 16];
 std::size_t count = 0;
 
-// The call being watched: its entry's number (open_at_end for none), its digest so far, its blocks.
+// The call being watched: its entry's number (open_at_end for none), its digests so far, its blocks
+// and accesses.
 std::uint32_t open = open_at_end;
 std::uint64_t digest = 0;
 std::uint64_t blocks = 0;
+std::uint64_t accessed = 0;
+std::uint64_t accesses = 0;
 std::uint32_t outside = 0;
 bool watching = true;
 
@@ -104,6 +119,17 @@ void mix(std::uint64_t pc)
     ++blocks;
 }
 
+// Each access of an open call into its digest, as its blocks go into theirs.
+void access(unsigned int cpu, qemu_plugin_meminfo_t info, std::uint64_t address, void*)
+{
+    if (cpu != 0 || open == open_at_end) {
+        return;
+    }
+    accessed = (accessed ^ address ^ (std::uint64_t{info} << 48)) * 0x9e3779b97f4a7c15ULL;
+    accessed ^= accessed >> 29;
+    ++accesses;
+}
+
 void started(unsigned int cpu, void* data)
 {
     if (cpu != 0 || !watching) {
@@ -115,21 +141,23 @@ void started(unsigned int cpu, void* data)
         if ((tag & entry_bits) != 0) {
             open = static_cast<std::uint32_t>((tag & entry_bits) - 1);
             digest = 0x243f6a8885a308d3ULL;
+            accessed = 0x13198a2e03707344ULL;
             blocks = 0;
+            accesses = 0;
             outside = 0;
             mix(pc);
         } else if ((tag & in_done) != 0) {
-            put({last_record, 0, 0});
+            put({last_record, 0, 0, 0});
             watching = false;
         }
         return;
     }
     if ((tag & in_caller) != 0) {
-        put({open, outside, digest ^ (blocks * 0xc2b2ae3d27d4eb4fULL)});
+        put({open, outside, digest ^ (blocks * 0xc2b2ae3d27d4eb4fULL), accessed ^ (accesses * 0xc2b2ae3d27d4eb4fULL)});
         open = open_at_end;
     } else if ((tag & in_done) != 0) {
-        put({open, open_at_end, 0});
-        put({last_record, 0, 0});
+        put({open, open_at_end, 0, 0});
+        put({last_record, 0, 0, 0});
         watching = false;
     } else {
         mix(pc);
@@ -151,6 +179,12 @@ void translated(qemu_plugin_id_t, qemu_plugin_tb* tb)
     tag |= done.holds(pc) ? in_done : 0;
     qemu_plugin_register_vcpu_tb_exec_cb(tb, started, QEMU_PLUGIN_CB_NO_REGS,
                                          reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)));
+    if ((tag & (in_caller | in_done)) == 0) {
+        for (std::size_t i = 0, n = qemu_plugin_tb_n_insns(tb); i < n; ++i) {
+            qemu_plugin_register_vcpu_mem_cb(qemu_plugin_tb_get_insn(tb, i), access, QEMU_PLUGIN_CB_NO_REGS,
+                                             QEMU_PLUGIN_MEM_RW, nullptr);
+        }
+    }
 }
 
 void ended(qemu_plugin_id_t, void*)

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""A WebAssembly program with a probe at every place where its control flow joins or parts, for the path
-witness: a copy of the module in which each such place calls an import of its own, "satwarden" "event",
-with the place's number, so that the sequence of numbers that a call makes is its path. Node.js runs the
-copy (wasm_watch.mjs), which gives each call's path as qemu's plugin does (qemu_paths.cpp).
+"""A WebAssembly program with a probe at every place where its control flow joins or parts, and at every
+access to its memory, for the path witness: a copy of the module in which each such place calls an
+import of its own, "satwarden" "event", with the place's number, so that the sequence of numbers that a
+call makes is its path, and each access calls another, "satwarden" "access", with its address and its
+number, so that a call's accesses are known too: which bytes it reads and writes, in order. Node.js runs
+the copy (wasm_watch.mjs), which gives each call's path as qemu's plugin does (qemu_paths.cpp), and a
+digest of its accesses.
 
     wasm_probes.py <program.wasm> <copy.wasm> <sites.json>
 
@@ -10,20 +13,32 @@ The places, in every function: its entry, the start of each loop (where a branch
 start of each arm of an if and of its else, the place after each end of a block, loop or if (where a
 branch out lands, and the code that falls through), the place after each br_if (its branch not taken),
 and the place after each call (where the callee has returned). Two calls that make the same numbers in
-the same order run the same instructions. The import comes after the module's own, so every function
-of the module is numbered one more in the copy: each call, export, element and ref.func is renumbered.
-Custom sections (names, debug information) are left out of the copy.
+the same order run the same instructions.
+
+The accesses, numbered apart from the places: each load and store, just before it runs, with the address
+on the operand stack (to which the watch adds the static offset of the instruction), and memory.copy,
+memory.fill and memory.init, with each address among their operands and, as an access of its own, their
+length. A probe keeps the operands in locals of its own, which the copy appends to each function that
+accesses memory, and puts them back, so that the operand stack is as it was. Atomic and SIMD
+instructions are not read, and a module with them is unreadable.
+
+The imports come after the module's own, so every function of the module is numbered two more in the
+copy: each call, export, element and ref.func is renumbered. Custom sections (names, debug information)
+are left out of the copy.
 
 sites.json: the function of each place by its number in the module itself ("functions"), the place of
-each function's entry ("entries"), and the table's elements ("table": the function at each index,
-which is what a function pointer holds).
+each function's entry ("entries"), the table's elements ("table": the function at each index, which is
+what a function pointer holds), and each access by its number ("accesses"): [offset, width, kind], its
+static offset, how many bytes it reaches (0 where the length that follows it says), and its kind, 0 a
+load, 1 a store, 2 the length of a memory.copy, memory.fill or memory.init, which its call hands where
+the others hand an address.
 """
 import json
 import sys
 from pathlib import Path
 
-EVENT = ("satwarden", "event")
-I32 = 0x7F
+EVENT, ACCESS = ("satwarden", "event"), ("satwarden", "access")
+I32, I64, F32, F64 = 0x7F, 0x7E, 0x7D, 0x7C
 VALUE_TYPES = {0x7F, 0x7E, 0x7D, 0x7C, 0x7B, 0x70, 0x6F}
 
 
@@ -126,7 +141,8 @@ def instruction(r):
         else:
             r.s()
     elif kind == MEMARG:
-        r.u()
+        if r.u() & 0x40:
+            raise Unreadable(f"a memory other than the first at {start:#x}")
         r.u()
     elif kind == "br_table":
         for _ in range(r.u() + 1):
@@ -167,24 +183,71 @@ def constant(r, shift):
             return bytes(out)
 
 
-def probed_code(body, index, shift, event, sites):
-    """A function's code with a probe at each place of the module's doc: (its bytes, its entry's place)."""
+# The bytes that each load and store reaches, by opcode, and the type of the value that a store takes.
+WIDTHS = dict(zip(range(0x28, 0x3F), (4, 8, 4, 8, 1, 1, 2, 2, 1, 1, 2, 2, 4, 4, 4, 8, 4, 8, 1, 2, 1, 2, 4)))
+STORED = {0x36: I32, 0x37: I64, 0x38: F32, 0x39: F64, 0x3A: I32, 0x3B: I32, 0x3C: I64, 0x3D: I64, 0x3E: I64}
+LOAD, STORE, LENGTH = 0, 1, 2
+# memory.init, memory.copy and memory.fill (0xfc 8, 10, 11) take three i32s, where to, where from (in a
+# data segment, in memory, or the byte to fill with) and how many bytes: the kind of access of each.
+BULK = {8: (STORE, None, LENGTH), 10: (STORE, LOAD, LENGTH), 11: (STORE, None, LENGTH)}
+# The locals that a probe of an access keeps operands in, after the function's own: three i32s, then
+# one i64, f32 and f64 each for a store's value (an i32 one goes in the second i32).
+HELD = bytes([3, I32, 1, I64, 1, F32, 1, F64])
+HOLDER = {I32: 1, I64: 3, F32: 4, F64: 5}
+
+
+def accessed(op, immediates):
+    """The operands of an instruction that accesses memory, in order, as the locals that its probe keeps
+    them in, each with its access ([offset, width, kind]) or None; none for other instructions."""
+    if op in WIDTHS:
+        memarg = Reader(immediates)
+        memarg.u()
+        offset = memarg.u()
+        if op in STORED:
+            return [(0, [offset, WIDTHS[op], STORE]), (HOLDER[STORED[op]], None)]
+        return [(0, [offset, WIDTHS[op], LOAD])]
+    if op == 0xFC and (sub := Reader(immediates).u()) in BULK:
+        return [(n, None if kind is None else [0, 0, kind]) for n, kind in enumerate(BULK[sub])]
+    return []
+
+
+def probed_code(body, index, params, shift, imports, sites, accesses):
+    """A function's code with a probe at each place and access of the module's doc: (its bytes, its
+    entry's place)."""
+    event, access = imports
     r = Reader(body)
+    groups, declared = r.u(), 0
     locals_start = r.at
-    for _ in range(r.u()):
-        r.u()
+    for _ in range(groups):
+        declared += r.u()
         r.byte()
-    out = bytearray(r.since(locals_start))
+    own_locals = r.since(locals_start)
+    out = bytearray()
 
     def probe():
         sites.append(index)
         out.extend(b"\x41" + s(len(sites) - 1) + b"\x10" + u(event))
         return len(sites) - 1
 
+    def local(op, n):
+        return bytes([op]) + u(params + declared + n)
+
+    def reached(n, what):
+        """The call of the access import with the address that local n holds."""
+        accesses.append(what)
+        return local(0x20, n) + b"\x41" + s(len(accesses) - 1) + b"\x10" + u(access)
+
     entry = probe()
-    depth = 1
+    depth, held = 1, False
     while r.at < len(body):
         op, immediates, function = instruction(r)
+        operands = accessed(op, immediates)
+        if operands:
+            # off the stack into locals, the last first; each access's call; back on the stack
+            out += b"".join(local(0x21, n) for n, _ in reversed(operands))
+            out += b"".join(reached(n, what) for n, what in operands if what)
+            out += b"".join(local(0x20, n) for n, _ in operands)
+            held = True
         out += renumbered(op, immediates, function, shift)
         if op in (0x02, 0x03, 0x04):
             depth += 1
@@ -196,7 +259,9 @@ def probed_code(body, index, shift, event, sites):
             probe()
     if r.at != len(body):
         raise Unreadable(f"function {index} goes on after its end")
-    return bytes(out), entry
+    if held:
+        return u(groups + 4) + own_locals + HELD + bytes(out), entry
+    return u(groups) + own_locals + bytes(out), entry
 
 
 def counted(data):
@@ -212,18 +277,28 @@ def skip_limits(r):
     r.u()
 
 
-def event_type(types):
-    """The number of the type (param i32) of the event, and the type section with it added if it lacks it."""
-    r = Reader(types)
-    count = r.u()
-    for n in range(count):
+def signatures(types):
+    """Each type's parameters and results, in order."""
+    r, found = Reader(types), []
+    for _ in range(r.u()):
         if r.byte() != 0x60:
             raise Unreadable("a type that is no function's")
-        params = [r.byte() for _ in range(r.u())]
-        results = [r.byte() for _ in range(r.u())]
-        if params == [I32] and not results:
-            return n, types
-    return count, u(count + 1) + counted(types)[1] + bytes([0x60, 1, I32, 0])
+        found.append(([r.byte() for _ in range(r.u())], [r.byte() for _ in range(r.u())]))
+    return found
+
+
+def import_type(types, params):
+    """The number of the type of an import that takes params and gives nothing, and the type section with
+    it added if it lacks it."""
+    found = signatures(types)
+    if (params, []) in found:
+        return found.index((params, [])), types
+    return len(found), u(len(found) + 1) + counted(types)[1] + bytes([0x60, len(params), *params, 0])
+
+
+def function_import(name, type_index):
+    """An import's entry: its module and name, and the type of the function."""
+    return b"".join(u(len(n)) + n.encode() for n in name) + b"\x00" + u(type_index)
 
 
 def imported_functions(imports):
@@ -316,14 +391,20 @@ def probe(module):
     payloads = {kind: data for kind, data in sections if kind != 0}
     if 1 not in payloads or 2 not in payloads or 10 not in payloads:
         raise Unreadable("a module without types, imports or code")
-    event_type_index, payloads[1] = event_type(payloads[1])
+    memories = Reader(payloads.get(5, u(0)))
+    if memories.u() and memories.byte() & 4:
+        raise Unreadable("a memory of 64-bit addresses")
+    event_type, payloads[1] = import_type(payloads[1], [I32])
+    access_type, payloads[1] = import_type(payloads[1], [I32, I32])
+    types = signatures(payloads[1])
     imported = imported_functions(payloads[2])
     count, items = counted(payloads[2])
-    payloads[2] = u(count + 1) + items + b"".join(u(len(n)) + n.encode() for n in EVENT) + b"\x00" + \
-        u(event_type_index)
+    payloads[2] = u(count + 2) + items + function_import(EVENT, event_type) + function_import(ACCESS, access_type)
+    f = Reader(payloads.get(3, u(0)))
+    params = [len(types[f.u()][0]) for _ in range(f.u())]
 
     def shift(function):
-        return function if function < imported else function + 1
+        return function if function < imported else function + 2
 
     table = {}
     if 9 in payloads:
@@ -334,17 +415,18 @@ def probe(module):
         payloads[8] = u(shift(Reader(payloads[8]).u()))
     if 6 in payloads:
         payloads[6] = globals_(payloads[6], shift)
-    sites, entries, bodies = [], {}, []
+    sites, entries, accesses, bodies = [], {}, [], []
     c = Reader(payloads[10])
     for n in range(c.u()):
-        code, entries[imported + n] = probed_code(c.name(), imported + n, shift, imported, sites)
+        code, entries[imported + n] = probed_code(c.name(), imported + n, params[n], shift, (imported, imported + 1),
+                                                  sites, accesses)
         bodies.append(u(len(code)) + code)
     payloads[10] = vector(bodies)
     out = bytearray(module[:8])
     for kind, _ in sections:
         if kind != 0:
             out += bytes([kind]) + u(len(payloads[kind])) + payloads[kind]
-    return bytes(out), {"functions": sites, "entries": entries, "table": table}
+    return bytes(out), {"functions": sites, "entries": entries, "table": table, "accesses": accesses}
 
 
 def code(module):
@@ -374,7 +456,8 @@ def main(argv):
         return 1
     Path(argv[2]).write_bytes(copy)
     Path(argv[3]).write_text(json.dumps(sites))
-    print(f"wasm_probes: {len(sites['functions'])} places of {len(sites['entries'])} functions")
+    print(f"wasm_probes: {len(sites['functions'])} places and {len(sites['accesses'])} accesses of "
+          f"{len(sites['entries'])} functions")
     return 0
 
 
