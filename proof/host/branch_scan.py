@@ -1,34 +1,61 @@
 #!/usr/bin/env python3
 """Disassembles a program and reports, for each of its bodies, every conditional branch or trap in its
 machine code, every call or jump out of it, every jump or call through a register or table, and every
-word the disassembler cannot read (code outside the body is not scanned).
+word the disassembler cannot read (code outside the body is not scanned for these); and, in its bodies
+and loops alike, every instruction whose time depends on its operands, and every call of a routine of
+the runtime whose time does (variable_time.txt), wherever the code goes.
 
     branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>]
                    [--build <target> <flags> <compiler> <level> <mends>] [--branching <kernel>]
-                   [--runner <command>... --] [<kernel>...]
+                   [--dividing <kernel>] [--runner <command>... --] [<kernel>...]
 
-The program (kernel_code) lists its bodies with --list, run under --runner where it does not run here
-(qemu-user, wine, Node.js): each by the address that its function pointer holds, which the symbol table
-gives the function of (bodies.py); a WebAssembly program's pointer is an index into its table.
+The program (kernel_code, kernel_loops) lists its bodies with --list, run under --runner where it does
+not run here (qemu-user, wine, Node.js): each by the address that its function pointer holds, which the
+symbol table gives the function of (bodies.py), with its code: body, the kernel out of line, or inlined,
+the loop it is inlined into; a WebAssembly program's pointer is an index into its table. In a body the
+scan names both kinds of finding; in a loop, which branches by nature, those of variable time alone.
 isa: a key of RULES. objdump: GNU objdump or llvm-objdump, or for wasm wabt's wasm-objdump.
 --sanitized: the build checks itself at run time (x86), so a conditional jump that leads to a
 sanitizer's report (the report call lies on the path it skips, or where it lands) is that check.
 --mattr: the extensions beyond the target's own that llvm-objdump must read (+zbb for
 -march=rv64gc_zbb: GNU objdump 2.40 reads each RISC-V function by the ISA that the last mapping symbol
 before it names, which in a static program is the C library's rv64gc).
---build: the build's key, for the rows of what the scan finds: of each body in which it finds anything,
-one row of kind "branches" naming each mnemonic it finds, with how often (tables.py).
---branching: the kernel of a fixture with an if, in which the scan must find a branch, else it is blind
-and fails; it makes no row.
+--build: the build's key, for the rows of what the scan finds (tables.py): of each body in which it
+finds a branch, one row of kind "branches" naming each mnemonic it finds, with how often; of each body
+or loop in which it finds something of variable time, one row of kind "vartime", of its code, naming
+each alike: "idivl", "__aeabi_uidiv*2", "divl@helper" for one in a function that the code calls.
+--branching: the kernel of a fixture with an if, in which the scan must find a branch where it is a
+body, else it is blind and fails. --dividing: the kernel of a fixture that divides by its argument, in
+which the scan must find something of variable time, body or loop, else it is blind and fails. Neither
+fixture makes a row.
 kernel: the kernels to scan, as the listing names them; by default every one it lists.
-One line per finding, naming the kernel and the instruction; one summary line per clean body; each row
-"branch_scan: row: ..."; each failure of the scan itself "branch_scan: error: ...".
+
+Of variable time are the instructions of the ISA's lines of variable_time.txt, by mnemonic once their
+spelling is undone as for branches (an ARM condition too: sdivne is sdiv), and the calls and jumps, a
+conditional one too, to a routine of its call lines, by the name that objdump or the symbol table gives
+the target (leading underscores and "@plt" aside: a PE symbol has one underscore more). The scan reads
+on into each function that a body, a loop or a piece of either calls or jumps to, where the symbol table
+holds it (disassembled as the body is; one it does not hold, a shared library's through the PLT, is
+named in a line of its own and not read), and each that it calls, each once, for what is of variable
+time alone; what it finds there is named "<mnemonic>@<function>", the function's name bare (no parameters,
+template arguments or return type). A routine of the table is a finding itself, and not read into; a
+sanitizer's report, which runs only where a check fails, is not read either. A piece that LLVM's
+outliner moved out of functions is read as theirs, and what it holds is named bare. Past a function's
+last return lie padding and data, and the blocks that its code branches or jumps into (a cold path, a
+loop's body): the scan reads those for what is of variable time, and not for branches, as the branch
+into one is a finding already.
+
+One line per finding, naming the kernel and the instruction, and "in <function>" where it lies in a
+called one; one summary line per clean body, or loop; each row "branch_scan: row: ..."; each failure of
+the scan itself "branch_scan: error: ...".
 """
+import functools
 import os
 import re
 import subprocess
 import sys
 from pathlib import Path
+from typing import NamedTuple
 
 import bodies
 import tables
@@ -36,8 +63,8 @@ import wasm_probes
 from bodies import plain_name
 
 USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] "
-         "[--build <target> <flags> <compiler> <level> <mends>] [--branching <kernel>] [--runner <command>... --] "
-         "[<kernel>...]")
+         "[--build <target> <flags> <compiler> <level> <mends>] [--branching <kernel>] [--dividing <kernel>] "
+         "[--runner <command>... --] [<kernel>...]")
 
 # What each rule finds, as the summary and finding lines name it.
 BRANCH = "conditional branch"
@@ -49,6 +76,10 @@ JUMP = "jump out of the kernel"  # only when it lands outside the kernel
 RETURN = "return"  # not a finding: the body ends at the last one
 REPEAT = "repeated string instruction"  # a loop in one instruction, as long as a count or a flag says
 RULE_KINDS = (RETURN, JUMP_THROUGH, CALL_THROUGH, BRANCH, TRAP, REPEAT, CALL, JUMP)
+# What the table of variable time (variable_time.txt) names, as the finding lines and the test name it
+VARIABLE_TIME = "variable-time instruction"
+ROUTINE = "call"  # the table's key of a routine's line, on every ISA
+TABLE = Path(__file__).resolve().parent / "variable_time.txt"
 
 
 def cond(mnemonics, codes):
@@ -87,9 +118,10 @@ RULES = {
         # rep before movs, stos, lods, ins, outs; repz (GNU) or rep (LLVM) before cmps and scas; repnz
         # (GNU) or repne (LLVM) for the other prefix
         REPEAT: [f"{prefix} {X86_STRING}" for prefix in words("rep repz repnz repne")],
-        # llvm-objdump prints the bnd prefix as repne; old g++ returns with rep ret. A prefix that a
-        # rule names with what follows it (rep movsb) is not one to strip.
-        "prefixes": words("bnd notrack repne repnz rep repz"),
+        # llvm-objdump prints the bnd prefix as repne; old g++ returns with rep ret; GNU objdump marks
+        # an EVEX encoding that a VEX one could have been ({evex} vsqrtss). A prefix that a rule names
+        # with what follows it (rep movsb) is not one to strip.
+        "prefixes": words("bnd notrack repne repnz rep repz {evex} {vex}"),
         "suffixes": words(",pt ,pn"),
     },
     "aarch64": {
@@ -115,6 +147,9 @@ RULES = {
         JUMP: ["b"],
         RETURN: ["bx lr", "pop {.*pc}", "ldmia sp!, {.*pc}", "mov pc, lr", r"ldr pc, \[sp\], #4"],
         "suffixes": words(".n .w"),
+        # a predicated instruction's condition, which the table of variable time leaves out: sdivne is
+        # sdiv, vdivne.f64 vdiv.f64
+        "conditions": words(ARM_CC_BOTH),
     },
     # bgt, ble, bgtu and bleu print as blt and bge with their operands swapped; c.beqz and c.bnez as
     # beqz and bnez; call and tail as jal and j once linked, else as auipc and jalr
@@ -143,7 +178,8 @@ RULES = {
     "ppc": {
         BRANCH: [f"b{cc}{to}" for cc in words(PPC_CC) for to in ("", "l", "lr", "lrl", "ctr", "ctrl")]
         + [f"bd{z}{tf}{to}" for z in ("nz", "z") for tf in ("", "t", "f") for to in ("", "l", "lr", "lrl")]
-        + words("bc bcl bclr bclrl bcctr bcctrl"),
+        + words("bc bcl bclr bclrl bcctr bcctrl")
+        + words("bt bf"),  # llvm-objdump's spelling of a branch on a bit of CR: bt 30 for beq cr7
         TRAP: cond("tw td", PPC_TO) + cond("tw td", " ".join(to + "i" for to in words(PPC_TO)))
         + words("tw td twi tdi"),
         JUMP_THROUGH: ["bctr"],
@@ -190,6 +226,7 @@ class Instruction:
         self.address = address
         self.mnemonic = mnemonic
         self.operands = operands
+        self.base = mnemonic  # the mnemonic without hints and widths, once Rules.spelled has read it
 
 
 class Function:
@@ -270,14 +307,17 @@ def parse_wasm_objdump(lines):
 
 
 class Rules:
-    """One ISA's table, ready to name the rule of an instruction."""
+    """One ISA's table, ready to name the rule of an instruction, and its forms of variable time (timed:
+    {mnemonic: why})."""
 
-    def __init__(self, table):
+    def __init__(self, table, timed):
         self.table = table
         self.prefixes = table.get("prefixes", [])
         self.suffixes = table.get("suffixes", [])
         self.padding = table.get("padding", True)
         self.delay_slot = table.get("delay slot", [])
+        self.conditions = table.get("conditions", [])
+        self.timed = timed
         self.with_operands = []
         self.bare = {}
         for kind in RULE_KINDS:
@@ -299,7 +339,19 @@ class Rules:
             if base.endswith(suffix) and len(base) > len(suffix):
                 base = base[: -len(suffix)]
                 break
+        instruction.base = base
         return instruction, base
+
+    def variable_time(self, base):
+        """The form of variable time that names a mnemonic, its condition aside where it has one (ARM's
+        sdivne, vdivne.f64), or None."""
+        if base in self.timed:
+            return base
+        head, dot, tail = base.partition(".")
+        for condition in self.conditions:
+            if head.endswith(condition) and head[: -len(condition)] + dot + tail in self.timed:
+                return head[: -len(condition)] + dot + tail
+        return None
 
     def rule(self, base, operands):
         """The kind and form of the first rule that names the instruction, or (None, None)."""
@@ -314,10 +366,18 @@ def unreadable(mnemonic):
 
 
 def target(operands):
-    """Where a branch goes: its address, and the symbol objdump names there if it names one."""
-    named = re.search(r"(?:0x)?([0-9a-f]+) <([^>]*)>", operands)
+    """Where a branch goes: its address, and the symbol objdump names there if it names one, up to its
+    "<" 's own ">" (a template's name holds more: map_row<&(f(short))>(...)), without an offset."""
+    named = re.search(r"(?:0x)?([0-9a-f]+) <", operands)
     if named:
-        return int(named.group(1), 16), re.sub(r"\+0x[0-9a-f]+$", "", named.group(2))
+        depth, end = 0, operands.rfind(">")
+        for n, c in enumerate(operands[named.end() - 1:], named.end() - 1):
+            depth += (c == "<") - (c == ">")
+            if depth == 0:
+                end = n
+                break
+        if end >= named.end():
+            return int(named.group(1), 16), re.sub(r"\+0x[0-9a-f]+$", "", operands[named.end():end])
     bare = re.search(r"0x([0-9a-f]+)", operands)
     return (int(bare.group(1), 16), None) if bare else (None, None)
 
@@ -333,11 +393,107 @@ def report_call(operands):
     return re.search(r"<_*(ubsan_handle|asan_report)_", operands) is not None
 
 
+class VariableTime(NamedTuple):
+    """The table of variable time: each ISA's forms, {isa: {mnemonic: why}}, and the routines, {name
+    without its leading underscores: (name, why)}."""
+    forms: dict
+    routines: dict
+
+    def routine(self, names):
+        """The routine of the table that one of a function's names names ("@plt" and leading underscores
+        aside), or None."""
+        for name in filter(None, names):
+            known = self.routines.get(name.split("@")[0].lstrip("_"))
+            if known:
+                return known[0]
+        return None
+
+
+@functools.cache
+def variable_time(path=TABLE):
+    """variable_time.txt, read: "<isa> <mnemonic> <why>" and "call <routine> <why>", one a line; a line
+    that breaks its rules stops the scan with one line naming it."""
+    forms, routines = {isa: {} for isa in RULES}, {}
+    for number, line in enumerate(Path(path).read_text().splitlines(), 1):
+        fields = line.split(None, 2)
+        if not fields or fields[0].startswith("#"):
+            continue
+        where = f"branch_scan: error: {Path(path).name}:{number}: {line.strip()}"
+        if len(fields) < 3:
+            sys.exit(f"{where}: a line is <isa> <mnemonic> <why>, or {ROUTINE} <routine> <why>")
+        key, form, why = fields
+        if key != ROUTINE and key not in forms:
+            sys.exit(f"{where}: {key} is no ISA of RULES ({' '.join(RULES)}), nor {ROUTINE}")
+        known = routines if key == ROUTINE else forms[key]
+        name = form.lstrip("_") if key == ROUTINE else form
+        if name in known:
+            sys.exit(f"{where}: a form is listed once")
+        known[name] = (form, why) if key == ROUTINE else why
+    return VariableTime(forms, routines)
+
+
+def piece_name(symbol):
+    """A function's name as a row and a summary name what the scan finds in it: without its return type,
+    template arguments and parameters, so without spaces and commas ("divl@helper", "map_row")."""
+    bare, depth = "", 0
+    for c in plain_name(symbol) if symbol.startswith("_Z") else symbol.replace("(anonymous namespace)::", ""):
+        depth += (c == "<") - (c == ">" and depth > 0)
+        bare += c if depth == 0 and c != ">" else ""
+    return (bare.split("(")[0].split() or ["?"])[-1].replace(",", "")
+
+
+def named_by(functions, address, symbol, end):
+    """Of functions that none begins at an address, the one that the symbol objdump names there names:
+    the one that holds the address (PowerPC's local entry, 8 bytes in), else any (llvm-objdump's MIPS
+    targets, which it prints as offsets); None if none."""
+    named = [f for f in functions if symbol is not None and f.name == symbol]
+    return next((f for f in named if f.start <= address < end(f)), named[0] if named else None)
+
+
+class Listed:
+    """The functions of a listing as the scan reads those that a body calls: by where each begins (wasm:
+    by its number), or by the symbol that objdump names at the call's target."""
+
+    def __init__(self, functions, wasm=False):
+        self.wasm = wasm
+        self.by_start = {}
+        for f in functions:
+            self.by_start.setdefault(f.index if wasm else f.start, f)
+
+    def function(self, address, symbol=None):
+        if address in self.by_start or self.wasm:
+            return self.by_start.get(address)
+        return named_by([f for f in self.by_start.values() if f.instructions], address, symbol,
+                        lambda f: f.instructions[-1].address + 1)
+
+    def names(self, address):
+        f = self.by_start.get(address)
+        return [f.name] if f else []
+
+
+class Found(NamedTuple):
+    """What the scan finds in one body or loop, in the order of the code: the mnemonic of each branch
+    finding (of a body alone), and the name of each of variable time: its mnemonic or routine, with
+    "@<piece>" after one found in a function that the code calls."""
+    branches: list
+    timed: list
+
+
+def outlined_at(outlined, instruction):
+    """The piece moved out of functions (outlined: {start: piece}) that a call or jump goes to, or None:
+    by its address, for each translation unit has pieces of its own, of one name (OUTLINED_FUNCTION_0)."""
+    address, symbol = target(instruction.operands)
+    return outlined.get(address) if symbol and OUTLINED.fullmatch(symbol) else None
+
+
 class Scan:
-    """The scan of one ISA's code: what it finds in each kernel, and the forms of its rules it saw."""
+    """The scan of one ISA's code: what it finds in each kernel, and the forms of its rules and of its
+    table of variable time that it saw."""
 
     def __init__(self, isa, sanitized):
-        self.rules = Rules(RULES[isa])
+        self.table = variable_time()
+        self.rules = Rules(RULES[isa], self.table.forms[isa])
+        self.wasm = isa == "wasm"
         self.sanitized = sanitized
         self.forms_seen = set()  # (kind, form), for the test that every form is shown somewhere
 
@@ -349,15 +505,26 @@ class Scan:
         return instruction, kind
 
     def classified(self, function):
-        """The instructions up to the last return (and its delay slot), each with the kind of its rule;
-        after the last return only padding and data."""
+        """The instructions up to the last return (and its delay slot), each with the kind of its rule,
+        and after it each block that the code branches or jumps into (a cold path, a loop's body), up
+        to its own jump or return; of the rest, only padding and data. And how many of them come before
+        those blocks: the branch scan reads those alone, as the branch into a block is its finding."""
         code = [self.classify(i) for i in function.instructions]
         if not self.rules.padding:
-            return code
+            return code, len(code)
         last = max((n for n, (_, kind) in enumerate(code) if kind == RETURN), default=len(code) - 1)
         if code and code[last][1] == RETURN and code[last][0].mnemonic in self.rules.delay_slot:
             last += 1
-        return code[: last + 1]
+        cut = end = last + 1
+        while True:
+            landings = {target(i.operands)[0] for i, kind in code[:end] if kind in (BRANCH, JUMP)}
+            beyond = [n for n in range(end, len(code)) if code[n][0].address in landings]
+            if not beyond:
+                return code[:end], cut
+            n = max(beyond)
+            while n < len(code) - 1 and code[n][1] not in (RETURN, JUMP, JUMP_THROUGH):
+                n += 1
+            end = min(len(code), n + 1 + bool(self.rules.delay_slot))  # and the delay slot, on MIPS
 
     def leaves(self, function, instruction):
         address, symbol = target(instruction.operands)
@@ -385,28 +552,93 @@ class Scan:
                 return report_call(i.operands)
         return False
 
-    def kernel(self, kernel, function, outlined):
-        """Scans a kernel's body, and each piece of it that the compiler moved out of it (outlined), where
-        the body jumps or calls to it, as the kernel's own code: the mnemonic of each finding, in order."""
-        pieces, read = [(function, None)], [plain_name(function.name)]
-        checks, found, listing = 0, [], []
-        while pieces:
-            piece, link = pieces.pop(0)
-            code = self.classified(piece)
-            listing += [i.mnemonic for i, _ in code]
-            for n, (instruction, kind) in enumerate(code):
+    def pieces(self, function, outlined):
+        """A function's code, then that of each piece moved out of it (outlined) where it or a piece
+        jumps or calls to one, in the order the scan comes to them: (piece, the register its call
+        linked, its classified code, how much of it the branch scan reads)."""
+        queue, read = [(function, None)], {function.start}
+        while queue:
+            piece, link = queue.pop(0)
+            code, cut = self.classified(piece)
+            for instruction, kind in code:
+                moved = outlined_at(outlined, instruction) if kind in (JUMP, CALL) else None
+                if moved and moved.start not in read:
+                    read.add(moved.start)
+                    queue.append((moved, link_register(instruction)))
+            yield piece, link, code, cut
+
+    def destination(self, piece, instruction, kind, outlined):
+        """Where a call or a jump, a conditional one too, goes out of a piece to another function: (its
+        address, or a wasm function's number; the symbol that objdump names there); None for one that
+        stays, goes through a register or to a piece moved out of the function, or to a sanitizer's
+        report, which runs only where a check fails. A call or jump through a register goes where objdump
+        names its target after "#" (RISC-V's auipc and jalr, unrelaxed at -O0), or nowhere known."""
+        through = kind in (CALL_THROUGH, JUMP_THROUGH)
+        if kind not in (CALL, JUMP, BRANCH) and not (through and "#" in instruction.operands):
+            return None
+        if report_call(instruction.operands):
+            return None
+        if self.wasm:
+            number = re.match(r"(\d+)(?: <([^>]*)>)?", instruction.operands) if kind == CALL else None
+            return (int(number.group(1)), number.group(2)) if number else None
+        address, symbol = target(instruction.operands.partition("#")[2] if through else instruction.operands)
+        if address is None or outlined_at(outlined, instruction) or not self.leaves(piece, instruction):
+            return None
+        return address, None if symbol is None or symbol.startswith("$") else symbol
+
+    def timed(self, kernel, instruction, timed, piece=None):
+        """Names an instruction of the table of variable time where it is one: its line, and its name
+        in timed."""
+        form = self.rules.variable_time(instruction.base)
+        if form is None:
+            return
+        self.forms_seen.add((VARIABLE_TIME, form))
+        inside = f" in {piece.name}" if piece else ""
+        print(f"branch_scan: {kernel}: {VARIABLE_TIME}{inside} at {instruction.address:x}: {instruction.mnemonic} "
+              f"{instruction.operands}".rstrip() + f" ({self.rules.timed[form]})")
+        timed.append(instruction.mnemonic + (f"@{piece_name(piece.name)}" if piece else ""))
+
+    def routine(self, kernel, instruction, names, timed, piece=None):
+        """Names a call or jump to a routine of the table where it is one: its line, and its name in
+        timed; whether it is one."""
+        routine = self.table.routine(names)
+        if routine is None:
+            return False
+        self.forms_seen.add((ROUTINE, routine))
+        inside = f" in {piece.name}" if piece else ""
+        print(f"branch_scan: {kernel}: variable-time routine {routine}{inside} at {instruction.address:x}: "
+              f"{instruction.mnemonic} {instruction.operands} ({self.table.routines[routine.lstrip('_')][1]})")
+        timed.append(routine + (f"@{piece_name(piece.name)}" if piece else ""))
+        return True
+
+    def kernel(self, kernel, function, outlined, callees, code="body"):
+        """Scans a kernel's body or loop, and each piece of it that the compiler moved out of it
+        (outlined), where the body jumps or calls to it, as the kernel's own code; then, for
+        instructions and routines of variable time alone, each function that any of it calls or jumps
+        to, and each that those call, each once (callees finds them). In a loop (code inlined) the
+        scan names what is of variable time alone: a loop branches by nature."""
+        body = code == "body"
+        checks, branches, timed, listing, moved, unread, going = 0, [], [], [], [], 0, []
+        for piece, link, classified, cut in self.pieces(function, outlined):
+            if piece is not function:
+                moved.append(plain_name(piece.name))
+            listing += [i.mnemonic for i, _ in classified[:cut]]
+            for n, (instruction, kind) in enumerate(classified):
+                self.timed(kernel, instruction, timed)
+                out = self.destination(piece, instruction, kind, outlined)
+                if out and not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], timed):
+                    going.append(out)
+                if n >= cut:
+                    continue
                 what = kind
-                _, symbol = target(instruction.operands)
                 if unreadable(instruction.mnemonic):
                     what = "code the disassembler cannot read"
-                elif kind in (JUMP, CALL) and symbol in outlined:
-                    if symbol not in read:
-                        read.append(symbol)
-                        pieces.append((outlined[symbol], link_register(instruction)))
+                    unread += 1
+                elif kind in (JUMP, CALL) and outlined_at(outlined, instruction):
                     continue
                 elif kind == JUMP_THROUGH and link and instruction.operands == link:
                     continue  # the outlined piece's return, through the register its call linked
-                elif kind == BRANCH and self.sanitized and self.leads_to_report(code, n):
+                elif kind == BRANCH and self.sanitized and self.leads_to_report(classified[:cut], n):
                     checks += 1
                     continue
                 elif kind in (CALL, CALL_THROUGH) and self.sanitized and report_call(instruction.operands):
@@ -415,21 +647,59 @@ class Scan:
                     continue
                 elif kind in (None, RETURN):
                     continue
-                print(f"branch_scan: {kernel}: {what} at {instruction.address:x}: {instruction.mnemonic} "
-                      f"{instruction.operands}".rstrip())
-                found.append(instruction.mnemonic)
-        if not found:
+                if body:
+                    print(f"branch_scan: {kernel}: {what} at {instruction.address:x}: {instruction.mnemonic} "
+                          f"{instruction.operands}".rstrip())
+                    branches.append(instruction.mnemonic)
+        read = self.callees(kernel, function, outlined, callees, going, timed)
+        moved = f" (with {', '.join(moved)}, moved out of it)" if moved else ""
+        if body and not branches:
             sanitizer = "" if checks == 0 else " (1 sanitizer check)" if checks == 1 else f" ({checks} sanitizer checks)"
-            moved = f" (with {', '.join(read[1:])}, moved out of it)" if read[1:] else ""
             print(f"branch_scan: {kernel}: no conditional branch in {len(listing)} instructions{sanitizer}{moved}:"
                   + "".join(" " + m for m in listing))
-        return found
+        elif not body and not timed:
+            also = f", nor in {', '.join(read)}, which it calls" if read else ""
+            unread = f" ({unread} word{'' if unread == 1 else 's'} the disassembler cannot read)" if unread else ""
+            print(f"branch_scan: {kernel}: no {VARIABLE_TIME} in {len(listing)} instructions of its loop{moved}{also}"
+                  f"{unread}")
+        return Found(branches, timed)
 
-    def program(self, functions, kernels):
-        """Scans each kernel, {name: its function}, with the pieces moved out of the program's functions:
-        {name: the mnemonics of its findings}."""
-        outlined = {plain_name(f.name): f for f in functions if OUTLINED.fullmatch(plain_name(f.name))}
-        return {kernel: self.kernel(kernel, function, outlined) for kernel, function in kernels.items()}
+    def callees(self, kernel, function, outlined, callees, going, timed):
+        """Reads each function that the code goes to (going: [(address, symbol)]), and each that those go
+        to, once, for what is of variable time: the names of those it read."""
+        start = (lambda f: f.index) if self.wasm else (lambda f: f.start)
+        tried, seen, read = set(), {start(function)}, []
+        while going:
+            address, symbol = going.pop(0)
+            if (address, symbol) in tried:
+                continue
+            tried.add((address, symbol))
+            callee = callees.function(address, symbol)
+            if callee is None or not callee.instructions:
+                where = symbol or f"{address:#x}"
+                print(f"branch_scan: {kernel}: {where}, which it calls, lies outside the program's code: not read")
+                continue
+            if start(callee) in seen:
+                continue
+            seen.add(start(callee))
+            read.append(piece_name(callee.name))
+            for piece, _, classified, _ in self.pieces(callee, outlined):
+                for instruction, kind in classified:
+                    self.timed(kernel, instruction, timed, callee)
+                    out = self.destination(piece, instruction, kind, outlined)
+                    if out and not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], timed, callee):
+                        going.append(out)
+        return read
+
+    def program(self, functions, kernels, codes=None, callees=None):
+        """Scans each kernel, {name: its function}, as its code says (codes: {name: body or inlined},
+        body where it names none), with the pieces moved out of the program's functions and the
+        functions that it calls (callees: what finds them, by default those of functions):
+        {name: Found}."""
+        outlined = {f.start: f for f in functions if OUTLINED.fullmatch(plain_name(f.name))}
+        callees = callees or Listed(functions, self.wasm)
+        return {kernel: self.kernel(kernel, function, outlined, callees, (codes or {}).get(kernel, "body"))
+                for kernel, function in kernels.items()}
 
 
 def parse(isa, lines):
@@ -441,21 +711,22 @@ def main(argv):
 
 
 def run(argv, listed=None):
-    """The scan, as main runs it: its status (0 where it could read every body), and with --build the
-    rows of what it found. listed: the program's listing, where the caller has read it already."""
+    """The scan, as main runs it: its status (0 where it could read every body and saw each fixture for
+    what it is), and with --build the rows of what it found. listed: the program's listing, where the
+    caller has read it already."""
     if len(argv) < 4:
         print("usage: " + USAGE, file=sys.stderr)
         return 2, []
     objdump, program, isa = argv[1:4]
     args = argv[4:]
-    sanitized, mattr, key, branching, runner = False, [], None, set(), []
-    while args[:1] in (["--sanitized"], ["--mattr"], ["--build"], ["--branching"], ["--runner"]):
+    sanitized, mattr, key, branching, dividing, runner = False, [], None, set(), set(), []
+    while args[:1] in (["--sanitized"], ["--mattr"], ["--build"], ["--branching"], ["--dividing"], ["--runner"]):
         if args[0] == "--sanitized":
             sanitized, args = True, args[1:]
         elif args[0] == "--mattr":
             mattr, args = [f"--mattr={args[1]}"], args[2:]
-        elif args[0] == "--branching":
-            branching.add(args[1])
+        elif args[0] in ("--branching", "--dividing"):
+            (branching if args[0] == "--branching" else dividing).add(args[1])
             args = args[2:]
         elif args[0] == "--runner":
             end = args.index("--") if "--" in args else len(args)
@@ -471,63 +742,110 @@ def run(argv, listed=None):
         if listed is None:
             print(f"branch_scan: error: {problem}")
             return 1, []
-    named = {body.kernel: body.address for body in listed.bodies if body.code == "body"}
+    named = {body.kernel: body for body in listed.bodies}
     failures = 0
     for kernel in args:
         if kernel not in named:
             print(f"branch_scan: error: {kernel}: not a body that {os.path.basename(program)} lists")
             failures += 1
     chosen = {kernel: named[kernel] for kernel in args if kernel in named} or named
-    functions, problems, locate = disassembled(objdump, program, isa, chosen.values(), mattr)
+    code = Disassembly(objdump, program, isa, {body.address for body in chosen.values()}, mattr)
     kernels = {}
-    for kernel, address in chosen.items():
-        function = locate(address)
+    for kernel, body in chosen.items():
+        function = code.locate(body.address)
         if function is None:
-            problems.append(f"{kernel}: no machine code at {address:#x}, where the program's pointer to it points")
+            code.problems.append(f"{kernel}: no machine code at {body.address:#x}, where the program's pointer "
+                                 "to it points")
         else:
             kernels[kernel] = function
-    for line in problems:
+    for line in code.problems:
         print(f"branch_scan: error: {line}")
-    found = Scan(isa, sanitized).program(functions, kernels)
+    shown = len(code.problems)
+    found = Scan(isa, sanitized).program(code.functions, kernels, {k: b.code for k, b in chosen.items()}, code)
+    for line in code.problems[shown:]:  # a function that the code calls, which objdump could not list
+        print(f"branch_scan: error: {line}")
     rows = []
-    for kernel, mnemonics in found.items():
-        if kernel in branching:
-            if not mnemonics:
-                print(f"branch_scan: error: {kernel}: no branch found in an if: the scan is blind")
-                failures += 1
-        elif mnemonics and key:
-            rows.append(tables.Row(*key, "body", kernel, "branches", tables.branches(mnemonics)))
+    for kernel, what in found.items():
+        # in a loop, the fixture's branch is not the scan's to find: a loop branches by nature
+        if kernel in branching and chosen[kernel].code == "body" and not what.branches:
+            print(f"branch_scan: error: {kernel}: no branch found in an if: the scan is blind")
+            failures += 1
+        if kernel in dividing and not what.timed:
+            print(f"branch_scan: error: {kernel}: no {VARIABLE_TIME} found in a division: the scan is blind")
+            failures += 1
+        if key is None or kernel in branching | dividing:
+            continue
+        if what.branches:
+            rows.append(tables.Row(*key, "body", kernel, "branches", tables.branches(what.branches)))
+        if what.timed:
+            rows.append(tables.Row(*key, chosen[kernel].code, kernel, "vartime", tables.branches(what.timed)))
     for row in rows:
         print(f"branch_scan: row: {row}")
-    return 1 if failures or problems else 0, rows
+    return 1 if failures or code.problems else 0, rows
 
 
-def disassembled(objdump, program, isa, addresses, options=()):
-    """The functions of the program at the addresses, and the pieces moved out of them, disassembled:
-    each body's bytes alone, which is far quicker than a whole static program, as the symbol table bounds
-    them; what went wrong; and what finds the function at an address. A WebAssembly module is listed
-    whole, and a pointer into its table finds the function that the table holds there."""
-    if isa == "wasm":
-        commands = [[objdump, "-d", program]]
-        table = wasm_probes.table(Path(program).read_bytes())
-    else:
-        disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn", *options]
-        symbols = bodies.functions(objdump, program, isa)
-        wanted = {f for f in symbols if f.start in addresses or OUTLINED.fullmatch(plain_name(f.name))}
-        commands = [disassemble + [f"--start-address={f.start:#x}", f"--stop-address={f.start + f.size:#x}", program]
-                    for f in sorted(wanted, key=lambda f: f.start) if f.size > 0]
-    lines, problems = [], []
-    for command in commands:
-        listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
-        lines += listing.stdout.splitlines() + [""]
-        if listing.returncode != 0:
-            problems.append(f"{' '.join(command)} stopped with status {listing.returncode}")
-    functions = parse(isa, lines)
-    if isa == "wasm":
-        by_index = {f.index: f for f in functions}
-        return functions, problems, lambda address: by_index.get(table.get(address))
-    by_start = {f.start: f for f in functions}
-    return functions, problems, by_start.get
+class Disassembly:
+    """A program's code as the scan reads it. The functions at the bodies' addresses and the pieces moved
+    out of the program's functions are disassembled at once (functions), each by its bytes alone, which
+    is far quicker than a whole static program, as the symbol table bounds them; any other function
+    that the code calls, the first time the scan asks for it (function); names gives every name that
+    the symbol table gives an address; problems, what went wrong. A WebAssembly module is listed whole,
+    and a pointer into its table finds the function that the table holds there (locate)."""
+
+    def __init__(self, objdump, program, isa, addresses, options=()):
+        self.isa, self.program, self.problems, self.read = isa, program, [], {}
+        if isa == "wasm":
+            self.functions = parse(isa, self.listing([[objdump, "-d", program]]))
+            self.listed = Listed(self.functions, wasm=True)
+            self.table = wasm_probes.table(Path(program).read_bytes())
+            return
+        self.disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn", *options]
+        self.symbols = bodies.functions(objdump, program, isa)
+        self.named = {}
+        for f in self.symbols:
+            self.named.setdefault(f.start, []).append(f.name)
+        wanted = {f for f in self.symbols if f.start in addresses or OUTLINED.fullmatch(plain_name(f.name))}
+        self.functions = parse(isa, self.listing([self.command(f) for f in sorted(wanted, key=lambda f: f.start)
+                                                   if f.size > 0]))
+        self.by_start = {f.start: f for f in self.functions}
+
+    def command(self, f):
+        return self.disassemble + [f"--start-address={f.start:#x}", f"--stop-address={f.start + f.size:#x}",
+                                   self.program]
+
+    def listing(self, commands):
+        lines = []
+        for command in commands:
+            listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+            lines += listing.stdout.splitlines() + [""]
+            if listing.returncode != 0:
+                self.problems.append(f"{' '.join(command)} stopped with status {listing.returncode}")
+        return lines
+
+    def locate(self, address):
+        if self.isa == "wasm":
+            return self.listed.function(self.table.get(address))
+        return self.by_start.get(address)
+
+    def function(self, address, symbol=None):
+        """The function that a call to an address enters, disassembled, or None where the symbol table has
+        none there: one that begins there, or the one that the symbol objdump names there names."""
+        if self.isa == "wasm":
+            return self.listed.function(address)
+        f = bodies.at(self.symbols, address) or named_by(self.symbols, address, symbol, lambda f: f.start + f.size)
+        if f is None or f.size == 0:
+            return None
+        if f.start not in self.read:
+            listed = parse(self.isa, self.listing([self.command(f)]))
+            # a symbol inside the function (a second entry) heads a function of the listing's own
+            whole = Function(listed[0].name, f.start) if listed else None
+            if whole:
+                whole.instructions = [i for piece in listed for i in piece.instructions]
+            self.read[f.start] = whole
+        return self.read[f.start]
+
+    def names(self, address):
+        return self.listed.names(address) if self.isa == "wasm" else self.named.get(address, [])
 
 
 if __name__ == "__main__":

@@ -1,8 +1,16 @@
 #!/usr/bin/env python3
-"""The scan's rules for one ISA on canned disassembly (disassembly/<isa>-*.txt): every function of each
-file gives exactly the findings its "# expect:" lines list, one kernel:instruction per finding (so its
-selects give none), and every form of the ISA's table shows in some file. A piece of code moved out of
-the kernels (OUTLINED_FUNCTION_<n>) is no kernel of its own: it is read where a kernel goes to it.
+"""The scan's rules and its table of variable time for one ISA on canned disassembly
+(disassembly/<isa>-*.txt): every function of each file gives exactly the findings its "# expect:" lines
+list, one a word, so its selects give none:
+
+    <kernel>:<mnemonic>            a branch finding
+    <kernel>:vartime:<name>        one of variable time, named as its row names it: divl, __divdi3, or
+                                   divl@helper where it lies in a function that the kernel calls
+
+Each file is scanned twice: as bodies, and as loops (code inlined), where it must give its variable-time
+findings alone. Every form of the ISA's rules and every line of variable_time.txt for it (each
+routine's on every ISA) shows in some file. A piece of code moved out of the kernels
+(OUTLINED_FUNCTION_<n>) is no kernel of its own: it is read where a kernel goes to it.
 
     branch_scan_rules.py <isa> <canned>...
 """
@@ -13,22 +21,38 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "host"))
 import branch_scan  # noqa: E402
 
+TIMED = ":vartime:"
+
+
+def findings(isa, functions, kernels, code, seen):
+    """The findings of a scan of the kernels as code (body or inlined), as the expect lines spell them."""
+    scan = branch_scan.Scan(isa, False)
+    found = Counter()
+    for kernel, what in scan.program(functions, kernels, {k: code for k in kernels}).items():
+        found.update(f"{kernel}:{m}" for m in what.branches)
+        found.update(f"{kernel}{TIMED}{name}" for name in what.timed)
+    seen |= scan.forms_seen
+    return found
+
 
 def check(isa, path, seen):
-    """Scans every function of a canned file; the number of findings other than those it expects."""
+    """Scans every function of a canned file, as bodies and as loops; the number of findings other than
+    those it expects."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    expect = [w for line in lines if line.startswith("# expect:") for w in line[len("# expect:"):].split()]
+    expect = Counter(w for line in lines if line.startswith("# expect:") for w in line[len("# expect:"):].split())
     functions = branch_scan.parse(isa, lines)
     kernels = {branch_scan.plain_name(f.name): f for f in functions
                if not branch_scan.OUTLINED.fullmatch(branch_scan.plain_name(f.name))}
-    scan = branch_scan.Scan(isa, False)
-    found = Counter(f"{kernel}:{m}" for kernel, mnemonics in scan.program(functions, kernels).items() for m in mnemonics)
-    seen |= scan.forms_seen
-    wrong = (found - Counter(expect)) + (Counter(expect) - found)
-    for finding in sorted(wrong):
-        print(f"branch_scan_rules: {path}: {finding}: found {found[finding]} times, expected {Counter(expect)[finding]}")
-    return sum(wrong.values())
+    wrong = 0
+    for code, expected in (("body", expect), ("inlined", Counter({w: n for w, n in expect.items() if TIMED in w}))):
+        found = findings(isa, functions, kernels, code, seen)
+        differ = (found - expected) + (expected - found)
+        for finding in sorted(differ):
+            print(f"branch_scan_rules: {path}: {code}: {finding}: found {found[finding]} times, "
+                  f"expected {expected[finding]}")
+        wrong += sum(differ.values())
+    return wrong
 
 
 def main(argv):
@@ -43,6 +67,14 @@ def main(argv):
         for form in branch_scan.RULES[isa].get(kind, []):
             if (kind, form) not in seen:
                 print(f"branch_scan_rules: {isa}: no canned instruction shows the form '{form}' ({kind})")
+                failures += 1
+    table = branch_scan.variable_time()
+    for kind, forms in ((branch_scan.VARIABLE_TIME, table.forms[isa]),
+                        (branch_scan.ROUTINE, [name for name, _ in table.routines.values()])):
+        for form in forms:
+            if (kind, form) not in seen:
+                print(f"branch_scan_rules: {isa}: no canned instruction shows '{form}' of "
+                      f"{branch_scan.TABLE.name} ({kind})")
                 failures += 1
     return 1 if failures else 0
 

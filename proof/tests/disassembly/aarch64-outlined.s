@@ -1,6 +1,7 @@
 // Code that LLVM's machine outliner moved out of the kernels (clang++ -Oz), for the canned disassembly
-// aarch64-gnu-outlined.txt: a body that is a jump to a shared piece, one that calls a piece, and one
-// whose piece branches, which counts as the kernel's own branch.
+// aarch64-gnu-outlined.txt: a body that is a jump to a shared piece, one that calls a piece, one whose
+// piece branches, which counts as the kernel's own branch, and one whose piece divides, which counts as
+// the kernel's own division.
 	.text
 	.globl _Z6jumpers
 	.type _Z6jumpers, %function
@@ -24,6 +25,12 @@ _Z8branchers:
 	b OUTLINED_FUNCTION_2
 	.size _Z8branchers, .-_Z8branchers
 
+	.globl _Z7divisors
+	.type _Z7divisors, %function
+_Z7divisors:
+	b OUTLINED_FUNCTION_3
+	.size _Z7divisors, .-_Z7divisors
+
 	.type OUTLINED_FUNCTION_0, %function
 OUTLINED_FUNCTION_0:
 	sxth w8, w0
@@ -45,3 +52,10 @@ OUTLINED_FUNCTION_2:
 	mov w0, #255
 1:	ret
 	.size OUTLINED_FUNCTION_2, .-OUTLINED_FUNCTION_2
+
+	.type OUTLINED_FUNCTION_3, %function
+OUTLINED_FUNCTION_3:
+	mov w8, #255
+	udiv w0, w8, w0
+	ret
+	.size OUTLINED_FUNCTION_3, .-OUTLINED_FUNCTION_3

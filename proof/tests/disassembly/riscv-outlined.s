@@ -1,7 +1,8 @@
 # Code that LLVM's machine outliner moved out of the kernels (clang++ -Oz), for the canned disassembly
 # riscv-gnu-outlined.txt: a body that jumps to a shared piece (the linker relaxes clang's auipc and jr
-# to a j), one that calls a piece through t0, which returns through it, and one whose piece branches,
-# which counts as the kernel's own branch; a jump through t0 outside a piece still counts.
+# to a j), one that calls a piece through t0, which returns through it, one whose piece branches,
+# which counts as the kernel's own branch, and one that calls a piece through t0 that divides, which
+# counts as the kernel's own division; a jump through t0 outside a piece still counts.
 	.text
 	.globl _Z6jumpers
 	.type _Z6jumpers, @function
@@ -24,6 +25,13 @@ _Z6callers:
 _Z8branchers:
 	tail OUTLINED_FUNCTION_2
 	.size _Z8branchers, .-_Z8branchers
+
+	.globl _Z7divisors
+	.type _Z7divisors, @function
+_Z7divisors:
+	jal t0, OUTLINED_FUNCTION_3
+	ret
+	.size _Z7divisors, .-_Z7divisors
 
 	.globl _Z8returners
 	.type _Z8returners, @function
@@ -52,3 +60,10 @@ OUTLINED_FUNCTION_2:
 	li a0, 255
 1:	ret
 	.size OUTLINED_FUNCTION_2, .-OUTLINED_FUNCTION_2
+
+	.type OUTLINED_FUNCTION_3, @function
+OUTLINED_FUNCTION_3:
+	li a1, 255
+	divuw a0, a1, a0
+	jr t0
+	.size OUTLINED_FUNCTION_3, .-OUTLINED_FUNCTION_3
