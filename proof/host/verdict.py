@@ -10,15 +10,18 @@ fails on its findings.
 Each tool prints what it sees and gives it as rows (tables.py), whatever the table lists:
 - check: the program (kernel_code, kernel_loops), run as its tests run it (--runner: qemu-user, wine,
   Node.js, or nothing on the build machine), compares each body with its reference at every argument
-  value; each that differs somewhere is a row of kind "wrong", and the fixture, which is no clamp,
-  must differ;
-- branch_scan.py, on kernel_code: rows of kind "branches";
-- path_witness.py, on either program: rows of kind "paths".
+  value; each that differs somewhere is a row of kind "wrong";
+- branch_scan.py, on either program: rows of kind "branches" (of kernel_code's bodies alone) and
+  "vartime";
+- path_witness.py, on either program: rows of kind "paths" and "addresses".
+harness.hpp's fixtures, each a kernel that leaks in its own way, make no row, but each tool must see
+what they are: the check, that the branching one (no clamp) gives wrong results and the others none;
+the scan, the branch and the division; the witness, the branch's paths and the table's addresses.
 The verdict then prints one line for each finding that differs from the table: one found that the table
 does not list, one listed that is not found, one whose what differs; and one for each body that runs
 several paths where the scan names no branch (a hole in the scan's rules). A tool that cannot do its work
-(a program that stops, a tracer that dies, a fixture that a tool does not see branch or give a wrong
-result) breaks the build. The rows file gets "ran <key> passed|differs|broken", then every row found, for the matrix
+(a program that stops, a tracer that dies, a fixture that a tool does not see for what it is) breaks the
+build. The rows file gets "ran <key> passed|differs|broken", then every row found, for the matrix
 (matrix.py), which gathers them into its grids and can write them into findings.txt (--update).
 """
 import re
@@ -36,9 +39,12 @@ TOOLS = {"check": None, "branch_scan": branch_scan.run, "path_witness": path_wit
 PROGRAM_AND_ISA = {"check": (0, None), "branch_scan": (1, 2), "path_witness": (2, 3)}
 USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>"
          " [--runner <command>... --] [check <program>]... [branch_scan <its arguments>] [path_witness <its arguments>]...")
-# harness.hpp's fixture, an if: the programs must see it give a wrong result, the scan and the witness
-# see it branch
-FIXTURE = "branching_fixture"
+# harness.hpp's fixtures: the one that the programs' check must see give wrong results, every one, and
+# what each tool must see in them
+WRONG_FIXTURE = "branching_fixture"
+FIXTURES = ("branching_fixture", "table_fixture", "division_fixture")
+FIXTURE_OPTIONS = {"branch_scan": ["--branching", "branching_fixture", "--dividing", "division_fixture"],
+                   "path_witness": ["--branching", "branching_fixture", "--addressing", "table_fixture"]}
 # program.hpp's line for each argument value at which a body gives another result than its reference
 WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+)\] (-?\d+)!=(-?\d+)$")
 
@@ -57,10 +63,10 @@ def runs(args):
 
 
 def check(program, runner, key, listed):
-    """The program's own comparison of its bodies with their references, the fixture's too (--fixture),
-    a line for each argument value at which one differs: (whether it ran and saw the fixture give a
-    wrong result, a row for each body that differs, with how often and where first). Of each such
-    body's lines the first is shown."""
+    """The program's own comparison of its bodies with their references, the fixtures' too (--fixture),
+    a line for each argument value at which one differs: (whether it ran and saw the branching fixture
+    alone of them give wrong results, a row for each body that differs, with how often and where first).
+    Of each such body's lines the first is shown."""
     run = subprocess.run([*runner, program, "--fixture"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     wrong = {}
     for line in run.stdout.replace("\r", "").splitlines():
@@ -78,11 +84,13 @@ def check(program, runner, key, listed):
             print(f"check: ... and at {count - 1} more argument values of {kernel}")
     code = listed.bodies[0].code
     rows = [tables.Row(*key, code, kernel, "wrong", str(tables.Wrong(*first)))
-            for kernel, first in wrong.items() if kernel != FIXTURE]
-    ran = run.returncode == 1 and FIXTURE in wrong
+            for kernel, first in wrong.items() if kernel not in FIXTURES]
+    others = [kernel for kernel in FIXTURES if kernel in wrong and kernel != WRONG_FIXTURE]
+    ran = run.returncode == 1 and WRONG_FIXTURE in wrong and not others
     if not ran:
         print(f"verdict: error: {' '.join([*runner, program])} --fixture stopped with status {run.returncode}"
-              + ("" if FIXTURE in wrong else ", and did not see the fixture, which is no clamp, give a wrong result"))
+              + ("" if WRONG_FIXTURE in wrong else f", and did not see {WRONG_FIXTURE}, which is no clamp, give a wrong result")
+              + "".join(f", and saw {kernel} give a wrong result" for kernel in others))
     return ran, rows
 
 
@@ -131,11 +139,13 @@ def main(argv):
         if tool == "check":
             ran, rows = check(program, runner, key, listings[program])
         else:
-            status, rows = TOOLS[tool]([tool, *tool_args, "--build", *key, "--branching", FIXTURE], listings[program])
+            status, rows = TOOLS[tool]([tool, *tool_args, "--build", *key, *FIXTURE_OPTIONS[tool]], listings[program])
             ran = status == 0
         broken |= not ran
         found += rows
-    found = list(dict.fromkeys(found))
+    # A fixture is no kernel of the set: whatever a tool finds in one is no row (a division that calls the
+    # runtime's routine runs several paths, say).
+    found = list(dict.fromkeys(r for r in found if r.kernel not in FIXTURES))
     differences = compare(found, tables.expected(key, kernels), kernels.findings)
     for line in differences:
         print(f"verdict: error: {line}")

@@ -1,5 +1,5 @@
 // What kernel_code and kernel_loops share, included first: the kernel set they run (set.hpp), the
-// fixture that stands for a kernel that branches, what each body they call is, and how they list their
+// fixtures that stand for kernels that leak, what each body they call is, and how they list their
 // bodies for the scan and the witness (--list). program.hpp, included last, is the rest of both programs.
 #pragma once
 
@@ -8,10 +8,13 @@
 
 #include "set.hpp"
 
-// A kernel with an if, which both witnesses must see branch, at every level: no compiler may move the
-// division, which may trap, ahead of the test. It runs over the argument values -256 to 255, 0 among
-// them, against a clamp at 0, which it does not match. It is a pass of its own, branching, whose one
-// variant is the fixture.
+// The fixtures: kernels that leak their argument through time, each in its own way, which the tools
+// must find at every level, else they are blind. Each is a pass of its own, named after its way, whose
+// one variant is the fixture, and which runs over the argument values -256 to 255.
+
+// An if, which both witnesses must see branch: no compiler may move the division, which may trap, ahead
+// of the test. It is checked against a clamp at 0, which it does not match, so that the programs' check
+// must see it give wrong results.
 std::uint8_t branching_fixture(std::int16_t n)
 {
     if (n == 0) {
@@ -23,8 +26,58 @@ std::uint8_t branching_reference(std::int16_t n)
 {
     return static_cast<std::uint8_t>(n < 0 ? 0 : n);
 }
-inline constexpr satwarden_set::pass<decltype(&branching_reference)> branching_pass{
-    "branching", -256, 256, branching_reference, "branching_reference"};
+
+// A table read at an index taken from the argument, one path and no branch, at an address that the path
+// witness must see move with the argument. The table holds no line that a compiler could compute
+// instead of reading it. The entry is mixed with the argument, so that a loop of them is no copy from
+// the table to the results, which s390x does in one instruction (mvc) whose accesses qemu does not show.
+constexpr int table_entry(int i)
+{
+    return (i * i * 31 + i * 7 + 3) % 251;
+}
+struct byte_table {
+    std::uint8_t at[256];
+};
+constexpr byte_table fixture_table = [] {
+    byte_table t{};
+    for (int i = 0; i < 256; ++i) {
+        t.at[i] = static_cast<std::uint8_t>(table_entry(i));
+    }
+    return t;
+}();
+std::uint8_t table_fixture(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(fixture_table.at[static_cast<std::uint8_t>(n)] ^ n);
+}
+std::uint8_t table_reference(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(table_entry(static_cast<std::uint8_t>(n)) ^ n);
+}
+
+// A division by a word taken from the argument, never 0, which the scan must name on every target: a
+// divide instruction, or a call of the runtime's division where the target has none.
+std::uint8_t division_fixture(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U));
+}
+std::uint8_t division_reference(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U));
+}
+
+namespace satwarden_set {
+inline constexpr pass<decltype(&branching_reference)> pass_branching{"branching", -256, 256, branching_reference,
+                                                                     "branching_reference"};
+inline constexpr pass<decltype(&table_reference)> pass_table{"table", -256, 256, table_reference,
+                                                             "table_reference"};
+inline constexpr pass<decltype(&division_reference)> pass_division{"division", -256, 256, division_reference,
+                                                                   "division_reference"};
+} // namespace satwarden_set
+
+// The fixtures as the set lists its variants, for the programs' bodies.
+#define SATWARDEN_FIXTURES(statement)                                                                        \
+    statement(branching, fixture, branching_fixture) statement(table, fixture, table_fixture)                \
+        statement(division, fixture, division_fixture)
 
 namespace {
 
@@ -43,11 +96,11 @@ template <class Function, class Kernel> struct body {
     Function volatile function;
 };
 
-// Each body of a program is body_<pass>_<label>, and the fixture's body_branching_fixture: these
-// expand the set into one statement per body, the fixture last.
+// Each body of a program is body_<pass>_<label>, a fixture's body_<way>_fixture: these expand the set
+// into one statement per body, the fixtures last.
 #define SATWARDEN_EACH_BODY(statement)                                                                       \
     SATWARDEN_KERNEL_SET(SATWARDEN_NONE, statement)                                                          \
-    statement(branching, fixture, branching_fixture)
+    SATWARDEN_FIXTURES(statement)
 
 // Where a function lies, as the program's own pointer to it holds it: the tools find each body by this
 // address in the symbol table, never by a name (a WebAssembly pointer is an index into its table).

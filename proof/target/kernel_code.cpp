@@ -3,8 +3,9 @@
 // argument value of its pass against the pass's reference. Exits 1 after any disagreement, each one
 // line naming the pass, the variant's label, the argument value and both results.
 //
-//   kernel_code [--fixture]   with the fixture, which is no clamp, checked last: the run must fail
-//   kernel_code --list        each variant's body, then the fixture, by its address, for the tools
+//   kernel_code [--fixture]   with the fixtures, checked last: the branching one is no clamp, and the
+//                             run must fail
+//   kernel_code --list        each variant's body, then the fixtures', by its address, for the tools
 //   kernel_code --paths       each body called at every argument value of its pass, for path_witness.py,
 //                             which watches the code that each call runs
 #include "harness.hpp"
@@ -18,9 +19,7 @@ constexpr const char* code = "body";
 #define SATWARDEN_BODY(p, label, fn)                                                                         \
     body<decltype(&fn), decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p,    \
                                                           &fn};
-SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_BODY)
-body<decltype(&branching_fixture), decltype(&branching_fixture)> body_branching_fixture{
-    "branching_fixture", "fixture", branching_pass, &branching_fixture};
+SATWARDEN_EACH_BODY(SATWARDEN_BODY)
 
 // A call is the body at one argument value: one result.
 constexpr std::size_t results_per_call = 1;

@@ -4,8 +4,9 @@
 // every value of its pass, and must give its reference's result for every one. Exits 1 after any
 // disagreement, each one line naming the pass, the variant's label, the argument value and both results.
 //
-//   kernel_loops [--fixture]   with the fixture's loop, which is no clamp, checked last: the run must fail
-//   kernel_loops --list        every loop, the fixture's too, by its address, for the tools
+//   kernel_loops [--fixture]   with the fixtures' loops, checked last: the branching one is no clamp,
+//                              and the run must fail
+//   kernel_loops --list        every loop, the fixtures' too, by its address, for the tools
 //   kernel_loops --paths       every loop called at every argument value of its pass, for
 //                              path_witness.py, which watches the code that each call runs
 #include <cstddef>
@@ -61,9 +62,7 @@ template <auto k> using row_loop = void (*)(const argument_of<k>* in, result_of<
 #define SATWARDEN_LOOP_BODY(p, label, fn)                                                                    \
     body<row_loop<&fn>, decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p,    \
                                                           p##_##label##_block};
-SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_LOOP_BODY)
-body<row_loop<&branching_fixture>, decltype(&branching_fixture)> body_branching_fixture{
-    "branching_fixture", "fixture", branching_pass, branching_fixture_block};
+SATWARDEN_EACH_BODY(SATWARDEN_LOOP_BODY)
 
 // A call is the loop over a row filled with one argument value: a result for each. The row's length is
 // read from where the compiler cannot see it, so that the loop is compiled for any length.

@@ -2,7 +2,7 @@
 // before it, in an unnamed namespace,
 //   program              its name, which begins each line it prints
 //   code                 what a body is, as a set's findings.txt names it: body, or inlined
-//   body_<kernel>        each body it calls (harness.hpp's body, SATWARDEN_EACH_BODY), the fixture's last
+//   body_<kernel>        each body it calls (harness.hpp's body, SATWARDEN_EACH_BODY), the fixtures last
 //   results_per_call     how many results a call gives
 //   call_one(b, n, out)  calls body b at argument value n, inlined into the caller at every level, and
 //                        writes the results to out
@@ -39,8 +39,8 @@ template <class B> bool check_every_value(const B& b)
     return same;
 }
 
-// Whether every body gives its reference's results at every argument value of its pass; the fixture
-// too, last, if asked (it must not).
+// Whether every body gives its reference's results at every argument value of its pass; the fixtures
+// too, last, if asked (the branching one must not).
 bool check_every_body(bool with_fixture)
 {
     bool same = true;
@@ -49,7 +49,10 @@ bool check_every_body(bool with_fixture)
     if (same) {
         std::printf("%s: every body gives its reference's results at every argument value\n", program);
     }
-    return (with_fixture ? check_every_value(body_branching_fixture) : true) && same;
+    if (with_fixture) {
+        SATWARDEN_FIXTURES(SATWARDEN_CHECK)
+    }
+    return same;
 }
 
 // Calls a body at every argument value of its pass, from the caller, into which it is inlined.
@@ -73,7 +76,7 @@ template <class B> [[gnu::always_inline]] inline void call_at_every_value(const 
     calls_done();
 }
 
-// The listing of --list: the functions the witness watches from, then every body, the fixture's last.
+// The listing of --list: the functions the witness watches from, then every body, the fixtures last.
 void list_bodies()
 {
     std::printf("%s: watch 0x%llx 0x%llx\n", program, address_of(&call_every_value), address_of(&paths_done));
@@ -83,7 +86,7 @@ void list_bodies()
 
 } // namespace
 
-//   <program> [--fixture]   the check, of the fixture too, last: exits 1 after any disagreement
+//   <program> [--fixture]   the check, of the fixtures too, last: exits 1 after any disagreement
 //   <program> --list        the listing of the bodies, for the scan and the witness (bodies.py)
 //   <program> --paths       the calls of every body at every argument value, for the witness
 int main(int argc, char** argv)
