@@ -58,3 +58,25 @@ std::uint8_t share_guarded(std::int16_t n)
     }
     return static_cast<std::uint8_t>(255 / n);
 }
+
+std::uint16_t square_ref(std::uint8_t n)
+{
+    return static_cast<std::uint16_t>(n * n);
+}
+
+// Each square read from a table, where the argument is the index.
+struct squares {
+    std::uint16_t of[256];
+};
+constexpr squares square_of = [] {
+    squares t{};
+    for (int i = 0; i < 256; ++i) {
+        t.of[i] = static_cast<std::uint16_t>(i * i);
+    }
+    return t;
+}();
+
+std::uint16_t square_table(std::uint8_t n)
+{
+    return square_of.of[n];
+}
