@@ -153,7 +153,8 @@ void started(unsigned int cpu, void* data)
         return;
     }
     if ((tag & in_caller) != 0) {
-        put({open, outside, digest ^ (blocks * 0xc2b2ae3d27d4eb4fULL), accessed ^ (accesses * 0xc2b2ae3d27d4eb4fULL)});
+        put({open, outside, digest ^ (blocks * 0xc2b2ae3d27d4eb4fULL),
+             accessed ^ (accesses * 0xc2b2ae3d27d4eb4fULL)});
         open = open_at_end;
     } else if ((tag & in_done) != 0) {
         put({open, open_at_end, 0, 0});

@@ -66,8 +66,8 @@ std::uint8_t division_reference(std::int16_t n)
 }
 
 namespace satwarden_set {
-inline constexpr pass<decltype(&branching_reference)> pass_branching{"branching", -256, 256, branching_reference,
-                                                                     "branching_reference"};
+inline constexpr pass<decltype(&branching_reference)> pass_branching{
+    "branching", -256, 256, branching_reference, "branching_reference"};
 inline constexpr pass<decltype(&table_reference)> pass_table{"table", -256, 256, table_reference,
                                                              "table_reference"};
 inline constexpr pass<decltype(&division_reference)> pass_division{"division", -256, 256, division_reference,
