@@ -611,6 +611,14 @@ class Scan:
         timed.append(routine + (f"@{piece_name(piece.name)}" if piece else ""))
         return True
 
+    def timed_or_going(self, kernel, piece, instruction, kind, outlined, callees, timed, going, inside=None):
+        """Names what of variable time an instruction of a piece is or calls, and where it goes out of the
+        piece to a function that is no routine of the table, adds that to going, to be read on."""
+        self.timed(kernel, instruction, timed, inside)
+        out = self.destination(piece, instruction, kind, outlined)
+        if out and not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], timed, inside):
+            going.append(out)
+
     def kernel(self, kernel, function, outlined, callees, code="body"):
         """Scans a kernel's body or loop, and each piece of it that the compiler moved out of it
         (outlined), where the body jumps or calls to it, as the kernel's own code; then, for
@@ -624,10 +632,7 @@ class Scan:
                 moved.append(plain_name(piece.name))
             listing += [i.mnemonic for i, _ in classified[:cut]]
             for n, (instruction, kind) in enumerate(classified):
-                self.timed(kernel, instruction, timed)
-                out = self.destination(piece, instruction, kind, outlined)
-                if out and not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], timed):
-                    going.append(out)
+                self.timed_or_going(kernel, piece, instruction, kind, outlined, callees, timed, going)
                 if n >= cut:
                     continue
                 what = kind
@@ -685,10 +690,7 @@ class Scan:
             read.append(piece_name(callee.name))
             for piece, _, classified, _ in self.pieces(callee, outlined):
                 for instruction, kind in classified:
-                    self.timed(kernel, instruction, timed, callee)
-                    out = self.destination(piece, instruction, kind, outlined)
-                    if out and not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], timed, callee):
-                        going.append(out)
+                    self.timed_or_going(kernel, piece, instruction, kind, outlined, callees, timed, going, callee)
         return read
 
     def program(self, functions, kernels, codes=None, callees=None):

@@ -41,10 +41,10 @@ USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <fl
          " [--runner <command>... --] [check <program>]... [branch_scan <its arguments>] [path_witness <its arguments>]...")
 # harness.hpp's fixtures: the one that the programs' check must see give wrong results, every one, and
 # what each tool must see in them
-WRONG_FIXTURE = "branching_fixture"
-FIXTURES = ("branching_fixture", "table_fixture", "division_fixture")
-FIXTURE_OPTIONS = {"branch_scan": ["--branching", "branching_fixture", "--dividing", "division_fixture"],
-                   "path_witness": ["--branching", "branching_fixture", "--addressing", "table_fixture"]}
+FIXTURES = BRANCHING, TABLE, DIVISION = ("branching_fixture", "table_fixture", "division_fixture")
+WRONG_FIXTURE = BRANCHING
+FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION],
+                   "path_witness": ["--branching", BRANCHING, "--addressing", TABLE]}
 # program.hpp's line for each argument value at which a body gives another result than its reference
 WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+)\] (-?\d+)!=(-?\d+)$")
 
