@@ -191,6 +191,9 @@ def steps(build, jobs, fresh=True):
     # depend on how the code is compiled (label full) are the full configurations'.
     if not fresh:
         configure = ["cmake", "-B", d]
+    # A set's C sources (compiled by the C compiler beside the C++ one, kernel_set.cmake) at the same level.
+    if any(build.kernels.glob("*.c")):
+        configure += [f"-DCMAKE_C_FLAGS_MATRIX={build.level}"]
     return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
                          "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
                          "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={build.carried}"],
@@ -259,8 +262,8 @@ def write_rows(build, ended, words):
 
 def read_rows(paths):
     """What rows files say: {key: how it ended} for each build that ran, {key: words} of the compilers
-    that failed, and the rows."""
-    ran, words, found = {}, {}, []
+    that failed, the rows, and the passes that try a choice of their tuples."""
+    ran, words, found, tries = {}, {}, [], []
     width = len(tables.Key._fields)
     order = ("passed", "compiler", "differs", "broken")  # a build that two files name ends as the worse
     for path in paths:
@@ -272,11 +275,13 @@ def read_rows(paths):
                 ran[key] = max(ran.get(key, ended), ended, key=order.index)
                 if ended == "compiler":
                     words[key] = " ".join(fields[width + 2:])
+            elif fields[0] == "tries" and tables.Tries.parse(" ".join(fields[1:])):
+                tries.append(tables.Tries.parse(" ".join(fields[1:])))
             elif len(fields) == len(tables.Row._fields):
                 found.append(tables.Row(*fields))
             else:
                 tables.fail(f"matrix: error: {path}:{number}: neither a build that ran nor a row")
-    return ran, words, list(dict.fromkeys(found))
+    return ran, words, list(dict.fromkeys(found)), list(dict.fromkeys(tries))
 
 
 def failed(ran, words, failing):
@@ -293,20 +298,21 @@ def report(paths, kernels, show_rows, update):
     """The grids of the rows files, with show_rows the rows, with update the set's tables and README
     written from them; the keys of the builds that did not pass."""
     m = tables.matrix()
-    ran, words, found = read_rows(paths)
+    ran, words, found, tries = read_rows(paths)
     failing = tables.failures(kernels / tables.FAILURES_NAME)
-    print(readme_findings.grids(found, {**failing, **words}, ran), end="")
+    print(readme_findings.grids(found, {**failing, **words}, ran, tries), end="")
     if show_rows:
         print("\n".join(r.line() for r in sorted(found, key=lambda r: m.order(r.key))))
     if update:
-        write_tables(kernels, ran, words, found)
+        write_tables(kernels, ran, words, found, tries)
         return [f"{key}: its build or a run of it broke" for key, ended in ran.items() if ended == "broken"]
     return failed(ran, words, failing)
 
 
-def write_tables(kernels, ran, words, found):
+def write_tables(kernels, ran, words, found, tries):
     """The set's findings.txt with the rows of each key that ran in place of its old ones (its comment and
-    every other key's rows kept), its failures.txt with each compiler's failure, and its README's grids."""
+    every other key's rows kept), its failures.txt with each compiler's failure, its tuples.txt with the
+    passes that its builds say try a choice of their tuples, and its README's grids."""
     m = tables.matrix()
     done = {key for key, ended in ran.items() if ended in ("passed", "differs", "compiler")}
     path = kernels / tables.FINDINGS_NAME
@@ -329,11 +335,22 @@ def write_tables(kernels, ran, words, found):
         lines += ["{:<10} {:<6} {:<9} {:<6} {:<8} {}".format(*key, said) for key, said in changed.items()]
         failures_path.write_text("\n".join(lines) + "\n")
         print(f"matrix: {failures_path}: {len(changed)} compilers' failures written, {len(gone)} gone")
+    tuples_path = kernels / tables.TUPLES_NAME
+    if tries and tables.tuples(tuples_path) != tries:
+        tuples_path.write_text(TUPLES_HEAD + "".join(f"{t}\n" for t in tries))
+        print(f"matrix: {tuples_path}: the tuples of {len(tries)} passes written")
     readme = readme_findings.readme_of(kernels)
     if readme.exists() and readme_findings.has_grids(readme.read_text().splitlines()):
         print(f"matrix: {readme_findings.update(kernels)}: its grids rendered again")
     elif readme.exists():
         print(f"matrix: {readme} has no grids to render again (readme_findings.py --print gives them)")
+
+
+TUPLES_HEAD = """# Each pass of the set whose calls are named by their tuples' numbers (proof/target/tuples.hpp): one of
+# several arguments, or one that tries a choice of its tuples of argument values rather than every one.
+# <pass> <how many it tries> of <how many it has>; matrix.py --update writes it, each build's verdict
+# checks it.
+"""
 
 
 # The lines of a log that say why a build failed: every tool of the proof begins a line that fails with

@@ -7,8 +7,10 @@ address that its function pointer holds, and the two functions the witness watch
 
     <program>: watch <address of call_every_value> <address of paths_done>
     <program>: body <address> <first value> <last value> <kernel> <code>
+    <program>: body <address> 0 <last tuple's number> <kernel> <code> tuples <first>..<last>,...
 
-so that no tool looks for a kernel by its name: a template's instance, a function in a namespace, one
+(the second where the pass has several arguments, or tries a choice of its values: its calls are named
+by their tuples' numbers, in the order of tuples.hpp, of each argument's range), so that no tool looks for a kernel by its name: a template's instance, a function in a namespace, one
 of another symbol's name are found alike. The symbol table gives each function's start and size (an ELF
 symbol has its size; a PE symbol has none, so a PE function ends where the next symbol of its section
 begins, as objdump's own listing cuts it). A WebAssembly program's function pointers are indices into
@@ -27,7 +29,7 @@ from typing import NamedTuple
 
 # "<program>: watch <caller> <done>", "<program>: body <address> <first> <last> <kernel> <code>"
 WATCH = re.compile(r"^\w+: watch (0x[0-9a-f]+) (0x[0-9a-f]+)$")
-BODY = re.compile(r"^\w+: body (0x[0-9a-f]+) (-?\d+) (-?\d+) (\S+) (body|inlined)$")
+BODY = re.compile(r"^\w+: body (0x[0-9a-f]+) (-?\d+) (-?\d+) (\S+) (body|inlined)(?: tuples (\S+))?$")
 # objdump -t of an ELF program: a function's value, flags, section, size, and before its name PowerPC's
 # local entry point (0x60)
 SYMBOL = re.compile(r"([0-9a-f]+) .{6}F \S+\s+([0-9a-f]+)\s+(?:0x[0-9a-f]+ )?(.+)$")
@@ -40,10 +42,11 @@ PE_SYMBOL = re.compile(r"^\[\s*\d+\]\(sec\s+(\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+
 
 class Body(NamedTuple):
     address: int  # the function's entry, as its pointer holds it (Thumb's bit 0 cleared); wasm: its index
-    first: int  # the argument values of its calls, from first to last, in order
+    first: int  # the argument values of its calls, from first to last, in order, or their tuples' numbers
     last: int
     kernel: str  # <pass>_<label>, or the fixture's branching_fixture
     code: str  # body (the kernel out of line) or inlined (in a loop)
+    tuples: str = ""  # where first and last are tuples' numbers, each argument's range: "0..255,-8..7"
 
     @property
     def values(self):
@@ -71,7 +74,8 @@ def listing(stdout, isa):
         if m := WATCH.match(line):
             watch = [int(a, 16) & thumb for a in m.groups()]
         elif m := BODY.match(line):
-            found.append(Body(int(m.group(1), 16) & thumb, int(m.group(2)), int(m.group(3)), m.group(4), m.group(5)))
+            found.append(Body(int(m.group(1), 16) & thumb, int(m.group(2)), int(m.group(3)), m.group(4), m.group(5),
+                              m.group(6) or ""))
     return Listing(*watch, found) if watch and found else None
 
 
@@ -163,7 +167,7 @@ def main(argv):
         return 1
     print(f"caller {found.caller:#x}, done {found.done:#x}")
     for body in found.bodies:
-        print(f"{body.address:#x} {body.first}..{body.last} {body.kernel} {body.code}")
+        print(f"{body.address:#x} {f'tuples of {body.tuples} ' if body.tuples else ''}{body.first}..{body.last} {body.kernel} {body.code}")
     return 0
 
 

@@ -67,6 +67,7 @@ USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_pat
          " [--branching <kernel>] [--timeout <seconds>]")
 HERE = Path(__file__).resolve().parent
 WATCH_MJS = HERE / "wasm_watch.mjs"
+TUPLES_HPP = HERE.parent / "target" / "tuples.hpp"  # which tuples each number names
 LAST, OPEN_AT_END = 0xFFFFFFFF, 0xFFFFFFFF  # the records' marks (qemu_paths.cpp)
 RECORD = 24  # bytes: entry, outside (32 bits each), the path's digest, the accesses' digest (64 bits each)
 
@@ -183,14 +184,16 @@ def paths_of(listed, entries, records, program):
 
 def fingerprint(tracer, listed, bytes_of):
     """What makes two programs' paths the same: this witness and its tracer's part, the tracer, the ISA,
-    and each listed body's sample values, kernel, code and bytes, wherever it lies."""
+    which tuples a pass tries, and each listed body's sample values or tuples, kernel, code and bytes,
+    wherever it lies."""
     h = hashlib.sha256(Path(__file__).read_bytes())
     parts = [HERE / "wasm_probes.py", WATCH_MJS] if tracer.isa == "wasm" else [tracer.plugin]
+    parts.append(TUPLES_HPP)
     for part in parts:
         h.update(Path(part).read_bytes() if part and os.path.isfile(part) else b"")
     h.update(f"{os.path.basename(tracer.tracer)} {tracer.isa} {bool(tracer.wine)}".encode())
     for body in listed.bodies:
-        h.update(f"\n{body.first} {body.last} {body.kernel} {body.code} {bytes_of[body.address]}".encode())
+        h.update(f"\n{body.first} {body.last} {body.tuples} {body.kernel} {body.code} {bytes_of[body.address]}".encode())
     return h.hexdigest()
 
 

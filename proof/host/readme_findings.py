@@ -68,8 +68,11 @@ def kinds_of(rows):
     return kinds
 
 
-def described(rows, code):
-    """One build's findings in one kind of code (body or inlined), as the lists show them."""
+def described(rows, code, tries=()):
+    """One build's findings in one kind of code (body or inlined), as the lists show them; tries: the
+    passes that try a choice of their tuples."""
+    chosen = {t.name: t for t in tries if not t.every}
+    numbered = {t.name for t in tries}
     shown = {}
     for r in rows:
         if r.code == code:
@@ -77,20 +80,30 @@ def described(rows, code):
     items = []
     for kernel, found in shown.items():
         said = [f"`{kernel}`"] + [f"`{m}`" for m in found.get("branches", "").split(",") if m]
-        parts = [tables.Paths(found["paths"]).described() if "paths" in found else "1 path" if "branches" in found
-                 else None,
-                 "addresses in " + tables.Paths(found["addresses"]).described("sequence") if "addresses" in found
-                 else None,
+        by_number = tables.pass_of(kernel, numbered) is not None
+        parts = [tables.Paths(found["paths"]).described(numbered=by_number) if "paths" in found
+                 else "1 path" if "branches" in found else None,
+                 "addresses in " + tables.Paths(found["addresses"]).described("sequence", by_number)
+                 if "addresses" in found else None,
                  "variable time in " + " ".join(f"`{m}`" for m in found["vartime"].split(",")) if "vartime" in found
                  else None,
-                 tables.Wrong.parse(found["wrong"]).described() if "wrong" in found else None]
+                 tables.Wrong.parse(found["wrong"]).described(chosen_of(kernel, chosen)) if "wrong" in found
+                 else None]
         items.append(" ".join(said) + f" ({'; '.join(p for p in parts if p)})")
     return tuple(items)
 
 
-def render(mends, found, failing, ran=None):
+def chosen_of(kernel, chosen):
+    """How many tuples the pass of a kernel tries, where it tries a choice: "65,536" (None: every one)."""
+    name = tables.pass_of(kernel, chosen)
+    return f"{chosen[name].count:,}" if name else None
+
+
+def render(mends, found, failing, ran=None, tries=()):
     """One grid's lines and its findings' lines: of the rows found and the compilers' failures, for
-    every cell of the matrix (a README's), or for the builds that ran, {key: how it ended}."""
+    every cell of the matrix (a README's), or for the builds that ran, {key: how it ended}; tries, the
+    passes that try a choice of their tuples, which the list of the grid of the kernels as shipped ends
+    with."""
     m = tables.matrix()
     found = [r for r in found if r.mends == mends]
     rows = [(t, "-") for t in m.targets if mends == "on" or any(m.has_mends(t.name, c) for c in m.compilers)]
@@ -143,7 +156,7 @@ def render(mends, found, failing, ran=None):
             for code in ("body", "inlined"):
                 groups = {}
                 for level in every:
-                    if shown := described(of_level[level], code):
+                    if shown := described(of_level[level], code, tries):
                         groups.setdefault(shown, []).append(level)
                 for kernels, alike in groups.items():
                     inlined = ", inlined in a loop" if code == "inlined" else ""
@@ -157,6 +170,9 @@ def render(mends, found, failing, ran=None):
             for said, alike in groups.items():
                 lines.append(f"- {name}, {compiler_name(c)}, {' '.join(alike)}: {said}.")
         table.append(f"| {name} | " + " | ".join(cells) + " |")
+    if tries and mends == "on":
+        said = "; ".join(f"`{t.name}` {t.described()}" for t in tries)
+        lines.append(f"- Tuples tried: {said}.")
     return table, lines
 
 
@@ -225,11 +241,11 @@ def updated(text, readme, table, lines):
     return text[:start] + table + text[grid_end:first] + body + after
 
 
-def grids(found, failing, ran=None):
+def grids(found, failing, ran=None, tries=()):
     """Both grids, each with its list of findings, as one text; with ran, those that have a build."""
     text = []
     for mends in HEADS:
-        table, lines = render(mends, found, failing, ran)
+        table, lines = render(mends, found, failing, ran, tries)
         if ran is None or len(table) > 2:
             text += table + [""] + lines + [""]
     return "\n".join(text)
@@ -248,9 +264,10 @@ def update(folder):
     """Writes the set's grids into its README."""
     readme = readme_of(folder)
     found, failing = tables.findings(folder / tables.FINDINGS_NAME), tables.failures(folder / tables.FAILURES_NAME)
+    tries = tables.tuples(folder / tables.TUPLES_NAME)
     text = readme.read_text().splitlines()
     for mends in HEADS:
-        text = updated(text, readme, *render(mends, found, failing))
+        text = updated(text, readme, *render(mends, found, failing, tries=tries))
     readme.write_text("\n".join(text) + "\n")
     return readme
 
@@ -261,15 +278,16 @@ def main(argv):
         folder, argv = Path(argv[2]).resolve(), argv[:1] + argv[3:]
     found = tables.findings(folder / tables.FINDINGS_NAME)
     failing = tables.failures(folder / tables.FAILURES_NAME)
+    tries = tables.tuples(folder / tables.TUPLES_NAME)
     if argv[1:] == ["--print"]:
-        print(grids(found, failing))
+        print(grids(found, failing, tries=tries))
         return 0
     if argv[1:] == ["--update"]:
         print(f"readme_findings: {update(folder)} shows what {folder / tables.FINDINGS_NAME} lists")
         return 0
     readme = Path(argv[1]) if len(argv) > 1 else readme_of(folder)
     text = readme.read_text().splitlines()
-    problems = [p for mends in HEADS for p in check_grid(text, readme, *render(mends, found, failing))]
+    problems = [p for mends in HEADS for p in check_grid(text, readme, *render(mends, found, failing, tries=tries))]
     print("\n".join(problems) or f"readme_findings: {readme} shows what {folder / tables.FINDINGS_NAME} lists")
     return 1 if problems else 0
 

@@ -4,7 +4,10 @@
 proof/targets.txt names every target, compiler and level, and where a mend of the build applies. A kernel
 set is a folder (kernels/, the checker's, by default) with kernel_set.hpp, which lists its passes and
 their kernels, and its own tables, each optional: findings.txt, the rows that its builds find, by the
-build's key; failures.txt, the builds whose compiler itself fails, with what it says. A build writes what
+build's key; failures.txt, the builds whose compiler itself fails, with what it says; tuples.txt, each
+pass whose calls are named by their tuples' numbers (tuples.hpp: a pass of several arguments, or one that
+tries a choice of its tuples of argument values rather than every one), as "<pass> <how many it tries>
+of <how many it has>". A build writes what
 its set lists to kernel_set.txt (kernel_set.cmake): the folder, and each kernel.
 
 A row is one finding in one build: its key (target, machine flags beyond the target's own, compiler and
@@ -22,7 +25,8 @@ of finding and what it is:
     vartime   what the scan reads in a body or loop whose time depends on its operands (a division, a
               square root, a call of the runtime's division), by mnemonic or routine, as branches are
     wrong     where a program sees a body or loop give another result than its reference: at how many
-              argument values, the first of them and both results: "1@1024:1023!=0"
+              tuples of argument values, the first of them and both results: "1@1024:1023!=0",
+              "3@0,65535:1!=0" (a pass of two arguments)
 
 A body whose scan names a branch but which runs one path has a branch that goes the same way at every
 argument value; a body that runs several paths where the scan names nothing is a hole in the scan's
@@ -49,7 +53,7 @@ PROOF = Path(__file__).resolve().parent.parent
 TARGETS = PROOF / "targets.txt"
 # The checker's own kernel set, and the names of a set's tables in its folder
 CHECKER_SET = PROOF.parent / "kernels"
-FINDINGS_NAME, FAILURES_NAME = "findings.txt", "failures.txt"
+FINDINGS_NAME, FAILURES_NAME, TUPLES_NAME = "findings.txt", "failures.txt", "tuples.txt"
 CODES = ("body", "inlined")
 KINDS = ("branches", "paths", "addresses", "vartime", "wrong")
 
@@ -220,16 +224,19 @@ class Paths:
                 return f"{path} is no path of runs of values"
         return None
 
-    def described(self, noun="path"):
+    def described(self, noun="path", numbered=False):
         """As the grids' lists show them: "2 paths: 0..255, 256..32767", a path of many runs by its
         count of values and its lowest value; the noun names what parts the values (a sequence of
-        addresses)."""
+        addresses). numbered: the values are tuples' numbers ("2 paths: 2048 tuples from #0, ...")."""
         if "paths#" in self.text:
             return f"{self.count} {noun}s"
         shown = []
         for path in self.text.split(","):
             count, _, rest = path.partition("@")
-            shown.append(f"{count} values from {rest.split('#')[0]}" if rest else path)
+            if numbered:
+                shown.append(f"{count} tuples from #{rest.split('#')[0]}" if rest else f"tuples {path}")
+            else:
+                shown.append(f"{count} values from {rest.split('#')[0]}" if rest else path)
         return f"{len(shown)} {noun}{'' if len(shown) == 1 else 's'}: {', '.join(shown)}"
 
     def __str__(self):
@@ -251,14 +258,19 @@ class Wrong(NamedTuple):
         count, _, rest = text.partition("@")
         value, _, results = rest.partition(":")
         reference, _, result = results.partition("!=")
-        numbers = [value, reference, result]
+        numbers = [*value.split(","), reference, result]
         if not count.isdigit() or not all(n.lstrip("-").isdigit() for n in numbers):
             return None
         return cls(int(count), *numbers)
 
-    def described(self):
-        many = "" if self.count == 1 else "s"
-        return f"wrong at {self.count} argument value{many}, the first [{self.value}] {self.reference}!={self.result}"
+    def described(self, chosen=None):
+        """As the grids' lists show it; chosen: how many tuples its pass tries, of how many, where it
+        tries a choice ("65536 of 4294967296")."""
+        noun = "tuple" if "," in self.value else "argument value"
+        many = "" if self.count == 1 and not chosen else "s"
+        among = f" of the {chosen} chosen" if chosen else ""
+        shown = self.value.replace(",", ", ")
+        return f"wrong at {self.count}{among} {noun}{many}, the first [{shown}] {self.reference}!={self.result}"
 
 
 def branches(mnemonics):
@@ -291,11 +303,47 @@ def matrix(path=TARGETS):
     return m
 
 
+class Tries(NamedTuple):
+    """A pass whose calls are named by their tuples' numbers (tuples.hpp), one of several arguments or
+    one that tries a choice of its tuples: how many it tries, of how many it has."""
+    name: str
+    count: int
+    domain: int
+
+    def __str__(self):
+        return f"{self.name} {self.count} of {self.domain}"
+
+    @classmethod
+    def parse(cls, text):
+        fields = text.split()
+        if len(fields) != 4 or fields[2] != "of" or not fields[1].isdigit() or not fields[3].isdigit():
+            return None
+        return cls(fields[0], int(fields[1]), int(fields[3]))
+
+    @property
+    def every(self):
+        return self.count == self.domain
+
+    def described(self, full_target="x86-64"):
+        """As the grids say it: "every one of its 4,096 tuples", "65,536 chosen of its 4,294,967,296
+        tuples (every one in x86-64's full configurations)", the last where a native build compares
+        every one (tuples.hpp's native_bound)."""
+        if self.every:
+            return f"every one of its {self.domain:,} tuples"
+        every = f" (every one in {full_target}'s full configurations)" if self.domain <= NATIVE_BOUND else ""
+        return f"{self.count:,} chosen of its {self.domain:,} tuples{every}"
+
+
+NATIVE_BOUND = 1 << 32  # tuples.hpp's: a pass of at most this many tuples is compared at every one natively
+
+
 @dataclass
 class KernelSet:
-    """What a build's kernel_set.txt lists: the set's folder, and each kernel's function by its name."""
+    """What a build's kernel_set.txt lists: the set's folder, each kernel's function by its name, and each
+    pass that tries a choice of its tuples."""
     folder: Path
     kernels: dict  # {<pass>_<label>: the function, as the set's list names it}
+    tries: list = ()
 
     @property
     def findings(self):
@@ -305,11 +353,16 @@ class KernelSet:
     def failures(self):
         return self.folder / FAILURES_NAME
 
+    @property
+    def tuples(self):
+        return self.folder / TUPLES_NAME
+
 
 def kernel_set(listing):
-    """What a build's kernel_set.txt lists: "folder <path>", "pass <name> <reference>" and "kernel
-    <pass>_<label> <pass> <label> <function>" lines."""
-    folder, kernels = CHECKER_SET, {}
+    """What a build's kernel_set.txt lists: "folder <path>", "pass <name> <reference>", "kernel
+    <pass>_<label> <pass> <label> <function>" and "tries <pass> every|chosen <count> <first>..<last>..."
+    lines."""
+    folder, kernels, tries = CHECKER_SET, {}, []
     for line in Path(listing).read_text().splitlines():
         word, _, rest = line.partition(" ")
         if word == "folder":
@@ -317,7 +370,30 @@ def kernel_set(listing):
         elif word == "kernel":
             name, _, _, function = rest.split()
             kernels[name] = function
-    return KernelSet(folder, kernels)
+        elif word == "tries" and (rest.split()[1] == "chosen" or len(rest.split()) > 4):
+            name, _, count, *ranges = rest.split()
+            domain = 1
+            for r in ranges:
+                first, _, last = r.partition("..")
+                domain *= int(last) - int(first) + 1
+            tries.append(Tries(name, int(count), domain))
+    return KernelSet(folder, kernels, tries)
+
+
+def tuples(path):
+    """The passes that a set's tuples.txt says try a choice of their tuples (none where it has none)."""
+    said = []
+    for number, fields in rows(path) if Path(path).exists() else ():
+        t = Tries.parse(" ".join(fields))
+        if t is None:
+            fail(f"tables: error: {path}:{number}: {' '.join(fields)}: a line is <pass> <count> of <how many it has>")
+        said.append(t)
+    return said
+
+
+def pass_of(kernel, passes):
+    """The pass of a kernel (<pass>_<label>), of the passes named, or None."""
+    return max((p for p in passes if kernel.startswith(p + "_")), key=len, default=None)
 
 
 def key_problem(k, m):

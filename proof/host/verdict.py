@@ -45,8 +45,9 @@ FIXTURES = BRANCHING, TABLE, DIVISION = ("branching_fixture", "table_fixture", "
 WRONG_FIXTURE = BRANCHING
 FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION],
                    "path_witness": ["--branching", BRANCHING, "--addressing", TABLE]}
-# program.hpp's line for each argument value at which a body gives another result than its reference
-WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+)\] (-?\d+)!=(-?\d+)$")
+# program.hpp's line for each tuple of argument values at which a body gives another result than its
+# reference: "<program>: error: <pass> <label>: [<value>, ...] <reference's>!=<body's>"
+WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+(?:, -?\d+)*)\] (-?\d+)!=(-?\d+)$")
 
 
 def runs(args):
@@ -77,11 +78,11 @@ def check(program, runner, key, listed):
         kernel = f"{m.group(1)}_{m.group(2)}"
         if kernel not in wrong:
             print(f"check: {line}")
-            wrong[kernel] = [0, *m.group(3, 4, 5)]
+            wrong[kernel] = [0, m.group(3).replace(" ", ""), *m.group(4, 5)]
         wrong[kernel][0] += 1
     for kernel, (count, *_) in wrong.items():
         if count > 1:
-            print(f"check: ... and at {count - 1} more argument values of {kernel}")
+            print(f"check: ... and at {count - 1} more tuples of {kernel}")
     code = listed.bodies[0].code
     rows = [tables.Row(*key, code, kernel, "wrong", str(tables.Wrong(*first)))
             for kernel, first in wrong.items() if kernel not in FIXTURES]
@@ -92,6 +93,14 @@ def check(program, runner, key, listed):
               + ("" if WRONG_FIXTURE in wrong else f", and did not see {WRONG_FIXTURE}, which is no clamp, give a wrong result")
               + "".join(f", and saw {kernel} give a wrong result" for kernel in others))
     return ran, rows
+
+
+def chosen(kernels):
+    """One line for each pass of which the build and the set's tuples.txt say another choice of tuples."""
+    said = tables.tuples(kernels.tuples)
+    return ([f"pass {t.name} tries {t.count} of its {t.domain} tuples, which {kernels.tuples} does not list"
+             for t in kernels.tries if t not in said] +
+            [f"{kernels.tuples} lists {t}, which this build does not try" for t in said if t not in kernels.tries])
 
 
 def compare(found, listed, table):
@@ -146,11 +155,12 @@ def main(argv):
     # A fixture is no kernel of the set: whatever a tool finds in one is no row (a division that calls the
     # runtime's routine runs several paths, say).
     found = list(dict.fromkeys(r for r in found if r.kernel not in FIXTURES))
-    differences = compare(found, tables.expected(key, kernels), kernels.findings)
+    differences = compare(found, tables.expected(key, kernels), kernels.findings) + chosen(kernels)
     for line in differences:
         print(f"verdict: error: {line}")
     status = "broken" if broken else "differs" if differences else "passed"
-    Path(argv[1]).write_text("".join(f"{line}\n" for line in [f"ran {key} {status}", *map(str, found)]))
+    lines = [f"ran {key} {status}", *(f"tries {t}" for t in kernels.tries), *map(str, found)]
+    Path(argv[1]).write_text("".join(f"{line}\n" for line in lines))
     print(f"verdict: {status}: {len(found)} row{'' if len(found) == 1 else 's'} found, in {argv[1]}")
     return 0 if status == "passed" else 1
 

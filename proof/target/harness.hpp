@@ -3,8 +3,10 @@
 // bodies for the scan and the witness (--list). program.hpp, included last, is the rest of both programs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "set.hpp"
 
@@ -66,12 +68,12 @@ std::uint8_t division_reference(std::int16_t n)
 }
 
 namespace satwarden_set {
-inline constexpr pass<decltype(&branching_reference)> pass_branching{
-    "branching", -256, 256, branching_reference, "branching_reference"};
-inline constexpr pass<decltype(&table_reference)> pass_table{"table", -256, 256, table_reference,
-                                                             "table_reference"};
-inline constexpr pass<decltype(&division_reference)> pass_division{"division", -256, 256, division_reference,
-                                                                   "division_reference"};
+inline constexpr pass<decltype(&branching_reference)> pass_branching =
+    pass_of("branching", &branching_reference, "branching_reference", -256, 256);
+inline constexpr pass<decltype(&table_reference)> pass_table =
+    pass_of("table", &table_reference, "table_reference", -256, 256);
+inline constexpr pass<decltype(&division_reference)> pass_division =
+    pass_of("division", &division_reference, "division_reference", -256, 256);
 } // namespace satwarden_set
 
 // The fixtures as the set lists its variants, for the programs' bodies.
@@ -81,9 +83,21 @@ inline constexpr pass<decltype(&division_reference)> pass_division{"division", -
 
 namespace {
 
-// The argument and result types of a kernel.
-template <auto k> using argument_of = typename satwarden_set::kernel_type<decltype(k)>::argument;
+// The argument and result types of a kernel (void past its last argument), and how many it takes.
+template <auto k, std::size_t i> using argument_of = satwarden_set::argument_at<decltype(k), i>;
 template <auto k> using result_of = typename satwarden_set::kernel_type<decltype(k)>::result;
+template <auto k> constexpr std::size_t arity_of = satwarden_set::kernel_type<decltype(k)>::arity;
+
+// A kernel called at a tuple of argument values, each as a 64-bit word holds it.
+template <class K, std::size_t... i>
+[[gnu::always_inline]] inline auto call_at(K k, const std::uint64_t (&t)[3], std::index_sequence<i...>)
+{
+    return k(static_cast<satwarden_set::argument_at<K, i>>(t[i])...);
+}
+template <class K> [[gnu::always_inline]] inline auto call_at(K k, const std::uint64_t (&t)[3])
+{
+    return call_at(k, t, std::make_index_sequence<satwarden_set::kernel_type<K>::arity>{});
+}
 
 // A body that a program calls: the function that each call enters (a kernel, or the loop it is inlined
 // into), with the kernel's name and label and its pass. The function is read from where the compiler
@@ -109,13 +123,43 @@ template <class F> unsigned long long address_of(F* function)
     return reinterpret_cast<std::uintptr_t>(function);
 }
 
-// Tells the tools that the calls of --paths run this body at every argument value of its pass, in
-// ascending order: "<program>: body <address> <first value> <last value> <kernel> <code>", where the code
-// is body (the kernel out of line) or inlined (in a loop).
+// A value as its type prints it, after a text.
+inline void print_value(std::uint64_t bits, bool is_signed, const char* before)
+{
+    if (is_signed) {
+        std::printf("%s%lld", before, static_cast<long long>(bits));
+    } else {
+        std::printf("%s%llu", before, static_cast<unsigned long long>(bits));
+    }
+}
+
+// Tells the tools that the calls of --paths run this body at every tuple its pass tries, in order:
+// "<program>: body <address> <first> <last> <kernel> <code>[ tuples <ranges>]", where the code is body
+// (the kernel out of line) or inlined (in a loop). A pass of one argument that tries every value of its
+// range names them from first to last; any other names its tuples by their numbers, 0 to last, with
+// each argument's range, <first>..<last>, a comma apart.
 template <class B> void list_body(const char* program, const char* code, const B& b)
 {
-    std::printf("%s: body 0x%llx %d %d %s %s\n", program, address_of(b.function), b.pass.first,
-                b.pass.end - 1, b.kernel, code);
+    const satwarden_set::choice& c = b.pass.tuples;
+    if (c.every && c.arity == 1) {
+        const std::uint64_t last = c.of[0].first + c.of[0].span;
+        if (c.of[0].is_signed) {
+            std::printf("%s: body 0x%llx %lld %lld %s %s\n", program, address_of(b.function),
+                        static_cast<long long>(c.of[0].first), static_cast<long long>(last), b.kernel, code);
+        } else {
+            std::printf("%s: body 0x%llx %llu %llu %s %s\n", program, address_of(b.function),
+                        static_cast<unsigned long long>(c.of[0].first), static_cast<unsigned long long>(last),
+                        b.kernel, code);
+        }
+    } else {
+        std::printf("%s: body 0x%llx 0 %llu %s %s tuples ", program, address_of(b.function),
+                    static_cast<unsigned long long>(c.count - 1), b.kernel, code);
+        for (std::size_t i = 0; i < c.arity; ++i) {
+            print_value(c.of[i].first, c.of[i].is_signed, i == 0 ? "" : ",");
+            print_value(c.of[i].first + c.of[i].span, c.of[i].is_signed, "..");
+        }
+        std::printf("\n");
+    }
 }
 
 // Where the path witness stops watching.

@@ -1,20 +1,24 @@
 // The set's branch-free kernels as a codec uses them: each inlined into a loop that maps a row of
 // arguments to a row of results, compiled with this build's flags, where the compiler may vectorise it
-// or turn it into branches. Each loop (<kernel>_block) runs on a row filled with one argument value, for
-// every value of its pass, and must give its reference's result for every one. Exits 1 after any
-// disagreement, each one line naming the pass, the variant's label, the argument value and both results.
+// or turn it into branches. Each loop (<kernel>_block) runs on rows filled with one tuple of argument
+// values, a row for each argument, for every tuple its pass tries, and must give its reference's result
+// for every one. Exits 1 after any disagreement, each one line naming the pass, the variant's label, the
+// tuple and both results.
 //
 //   kernel_loops [--fixture]   with the fixtures' loops, checked last: the branching one is no clamp,
 //                              and the run must fail
 //   kernel_loops --list        every loop, the fixtures' too, by its address, for the tools
-//   kernel_loops --paths       every loop called at every argument value of its pass, for
-//                              path_witness.py, which watches the code that each call runs
+//   kernel_loops --paths       every loop called at every tuple its pass tries, for path_witness.py,
+//                              which watches the code that each call runs
 #include <cstddef>
 
-// The set's own sources (kernel_set_sources.hpp, which the build writes), so that the compiler sees
+// The set's own C++ sources (kernel_set_sources.hpp, which the build writes), so that the compiler sees
 // each kernel where it inlines it, as in a codec whose kernels are in its headers or joined at link time.
+// A kernel in C has its loop in C (kernel_set_loops.c, which the build writes), where the C compiler
+// inlines it, as in a C codebase (languages.hpp says which kernels are in C).
 #include "harness.hpp"
 #include "kernel_set_sources.hpp"
+#include "languages.hpp"
 
 namespace {
 
@@ -34,20 +38,74 @@ constexpr std::size_t row_length = 127;
 constexpr std::size_t row_length = 15;
 #endif
 
-template <auto k> void map_row(const argument_of<k>* in, result_of<k>* out, std::size_t n)
+// A row of results from a row of each argument, of a kernel of one, two or three.
+template <auto k>
+requires(arity_of<k> == 1) void map_row(const argument_of<k, 0>* in, result_of<k>* out, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
         out[i] = k(in[i]);
     }
 }
+template <auto k>
+requires(arity_of<k> == 2) void map_row(const argument_of<k, 0>* in0, const argument_of<k, 1>* in1,
+                                        result_of<k>* out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = k(in0[i], in1[i]);
+    }
+}
+template <auto k>
+requires(arity_of<k> == 3) void map_row(const argument_of<k, 0>* in0, const argument_of<k, 1>* in1,
+                                        const argument_of<k, 2>* in2, result_of<k>* out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = k(in0[i], in1[i], in2[i]);
+    }
+}
+
+// The type of a loop: a row of each argument, then the row of results and its length.
+template <class K> struct loop_type;
+template <class R, class... A> struct loop_type<R (*)(A...)> {
+    using function = void(const A*..., R*, std::size_t);
+};
+template <class R, class... A> struct loop_type<R (*)(A...) noexcept> : loop_type<R (*)(A...)> {
+};
+template <auto k> using loop_function = typename loop_type<decltype(k)>::function;
+template <auto k> using row_loop = loop_function<k>*;
 
 } // namespace
 
-// The loops, out of line, named after their kernels for whoever reads their machine code.
+// The loops, out of line, named after their kernels for whoever reads their machine code: a C++ kernel's
+// here, each an instance of map_row of the kernel's own arity (SATWARDEN_LOOP_0); a C kernel's declared
+// (SATWARDEN_LOOP_1), as kernel_set_loops.c defines it. SATWARDEN_BLOCK names either.
 #define SATWARDEN_LOOP(p, label, fn)                                                                         \
-    void p##_##label##_block(const argument_of<&fn>* in, result_of<&fn>* out, std::size_t n)                 \
+    SATWARDEN_IN_LANGUAGE(SATWARDEN_LOOP_, SATWARDEN_IS_C(p, label), p, label, fn)
+#define SATWARDEN_BLOCK(p, label, fn)                                                                        \
+    SATWARDEN_IN_LANGUAGE(SATWARDEN_BLOCK_, SATWARDEN_IS_C(p, label), p, label, fn)
+#define SATWARDEN_IN_LANGUAGE(what, c, p, label, fn) SATWARDEN_IN_LANGUAGE_OF(what, c, p, label, fn)
+#define SATWARDEN_IN_LANGUAGE_OF(what, c, p, label, fn) what##c(p, label, fn)
+#define SATWARDEN_BLOCK_0(p, label, fn) p##_##label##_block<>
+#define SATWARDEN_BLOCK_1(p, label, fn) p##_##label##_block
+#define SATWARDEN_LOOP_1(p, label, fn) extern "C" loop_function<&fn> p##_##label##_block;
+#define SATWARDEN_LOOP_0(p, label, fn)                                                                       \
+    template <auto k = &fn>                                                                                  \
+    requires(arity_of<k> == 1) void p##_##label##_block(const argument_of<k, 0>* in, result_of<k>* out,      \
+                                                        std::size_t n)                                       \
     {                                                                                                        \
-        map_row<&fn>(in, out, n);                                                                            \
+        map_row<k>(in, out, n);                                                                              \
+    }                                                                                                        \
+    template <auto k = &fn>                                                                                  \
+    requires(arity_of<k> == 2) void p##_##label##_block(                                                     \
+        const argument_of<k, 0>* in0, const argument_of<k, 1>* in1, result_of<k>* out, std::size_t n)        \
+    {                                                                                                        \
+        map_row<k>(in0, in1, out, n);                                                                        \
+    }                                                                                                        \
+    template <auto k = &fn>                                                                                  \
+    requires(arity_of<k> ==                                                                                  \
+             3) void p##_##label##_block(const argument_of<k, 0>* in0, const argument_of<k, 1>* in1,         \
+                                         const argument_of<k, 2>* in2, result_of<k>* out, std::size_t n)     \
+    {                                                                                                        \
+        map_row<k>(in0, in1, in2, out, n);                                                                   \
     }
 SATWARDEN_EACH_BODY(SATWARDEN_LOOP)
 
@@ -56,25 +114,37 @@ namespace {
 constexpr const char* program = "kernel_loops";
 constexpr const char* code = "inlined";
 
-template <auto k> using row_loop = void (*)(const argument_of<k>* in, result_of<k>* out, std::size_t n);
-
 // Each body is the loop that a kernel is inlined into.
 #define SATWARDEN_LOOP_BODY(p, label, fn)                                                                    \
     body<row_loop<&fn>, decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p,    \
-                                                          p##_##label##_block};
+                                                          SATWARDEN_BLOCK(p, label, fn)};
 SATWARDEN_EACH_BODY(SATWARDEN_LOOP_BODY)
 
-// A call is the loop over a row filled with one argument value: a result for each. The row's length is
-// read from where the compiler cannot see it, so that the loop is compiled for any length.
+// A call is the loop over rows filled with one tuple of argument values, a row for each argument: a
+// result for each. The rows' length is read from where the compiler cannot see it, so that the loop is
+// compiled for any length.
 constexpr std::size_t results_per_call = row_length;
 volatile std::size_t length = row_length;
-template <class A> A row[row_length];
-template <class B, class A, class R> [[gnu::always_inline]] inline void call_one(const B& b, A n, R* out)
+template <class A, std::size_t i> A row[row_length];
+template <class A> [[gnu::always_inline]] inline void fill_row(A (&r)[row_length], std::uint64_t value)
 {
-    for (auto& argument : row<A>) {
-        argument = n;
+    for (auto& argument : r) {
+        argument = static_cast<A>(value);
     }
-    b.function(row<A>, out, length);
+}
+template <class B, std::size_t... i, class R>
+[[gnu::always_inline]] inline void call_rows(const B& b, const std::uint64_t (&t)[3], R* out,
+                                             std::index_sequence<i...>)
+{
+    using kernel = decltype(b.pass.reference);
+    ((fill_row(row<satwarden_set::argument_at<kernel, i>, i>, t[i])), ...);
+    b.function(row<satwarden_set::argument_at<kernel, i>, i>..., out, length);
+}
+template <class B, class R>
+[[gnu::always_inline]] inline void call_one(const B& b, const std::uint64_t (&t)[3], R* out)
+{
+    call_rows(b, t, out,
+              std::make_index_sequence<satwarden_set::kernel_type<decltype(b.pass.reference)>::arity>{});
 }
 
 } // namespace

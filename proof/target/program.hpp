@@ -4,33 +4,40 @@
 //   code                 what a body is, as a set's findings.txt names it: body, or inlined
 //   body_<kernel>        each body it calls (harness.hpp's body, SATWARDEN_EACH_BODY), the fixtures last
 //   results_per_call     how many results a call gives
-//   call_one(b, n, out)  calls body b at argument value n, inlined into the caller at every level, and
-//                        writes the results to out
+//   call_one(b, t, out)  calls body b at the tuple of argument values t (each as a 64-bit word holds
+//                        it), inlined into the caller at every level, and writes the results to out
 #pragma once
 
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
 template <class Result> Result results[results_per_call];
 
-// Whether a body gives its reference's result at every argument value of its pass: prints one line
-// for each value at which it does not, as the checker's report does, with the pass's name and the
-// variant's label, its reference's result and then the body's.
-template <class B> bool check_every_value(const B& b)
+// Whether a body gives its reference's result at every tuple of argument values that the choice holds:
+// prints one line for each tuple at which it does not, as the checker's report does, with the pass's
+// name and the variant's label, the tuple, its reference's result and then the body's.
+template <class B> bool check_every_tuple(const B& b, const satwarden_set::choice& c)
 {
-    using argument = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::argument;
     using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
+    constexpr bool signed_result = std::is_signed_v<result>;
     bool same = true;
-    for (std::int32_t v = b.pass.first; v < b.pass.end; ++v) {
-        const auto n = static_cast<argument>(v);
-        const result ref = b.pass.reference(n);
-        call_one(b, n, results<result>);
+    std::uint64_t t[3]{};
+    for (std::uint64_t k = 0; k < c.count; ++k) {
+        satwarden_set::next_tuple(c, k, t);
+        const result ref = call_at(b.pass.reference, t);
+        call_one(b, t, results<result>);
         for (const result got : results<result>) {
             if (got != ref) {
-                std::printf("%s: error: %s %s: [%lld] %lld!=%lld\n", program, b.pass.name, b.label,
-                            static_cast<long long>(n), static_cast<long long>(ref),
-                            static_cast<long long>(got));
+                std::printf("%s: error: %s %s: [", program, b.pass.name, b.label);
+                for (std::size_t i = 0; i < c.arity; ++i) {
+                    print_value(t[i], c.of[i].is_signed, i == 0 ? "" : ", ");
+                }
+                print_value(static_cast<std::uint64_t>(ref), signed_result, "] ");
+                print_value(static_cast<std::uint64_t>(got), signed_result, "!=");
+                std::printf("\n");
                 same = false;
                 break;
             }
@@ -39,15 +46,62 @@ template <class B> bool check_every_value(const B& b)
     return same;
 }
 
-// Whether every body gives its reference's results at every argument value of its pass; the fixtures
-// too, last, if asked (the branching one must not).
-bool check_every_body(bool with_fixture)
+// The tuples a body is checked at: its pass's, or where every tuple is asked for (of every pass, or of
+// the one named), every one wherever the pass has at most native_bound of them.
+struct every_tuple {
+    bool asked;
+    const char* pass; // null: every pass
+};
+const satwarden_set::choice& checked_tuples(const satwarden_set::choice& tried, const char* pass,
+                                            every_tuple every)
+{
+    static satwarden_set::choice all;
+    all = satwarden_set::every_of(tried);
+    const bool asked = every.asked && (every.pass == nullptr || std::strcmp(every.pass, pass) == 0);
+    return asked && all.count != 0 ? all : tried;
+}
+
+// Says which tuples a pass of the set was checked at, where that is not every one of its range.
+template <class P> bool tell(const P& pass, every_tuple every)
+{
+    const satwarden_set::choice& c = checked_tuples(pass.tuples, pass.name, every);
+    if (c.every && !pass.tuples.every) {
+        std::printf("%s: pass %s: every one of its %llu tuples\n", program, pass.name,
+                    static_cast<unsigned long long>(c.count));
+    } else if (!c.every) {
+        std::printf("%s: pass %s: %llu chosen tuples of its ", program, pass.name,
+                    static_cast<unsigned long long>(c.count));
+        for (std::size_t i = 0; i < c.arity; ++i) {
+            const std::uint64_t span = c.of[i].span;
+            std::printf(i == 0 ? "" : " x ");
+            if (span == ~std::uint64_t{0}) {
+                std::printf("18446744073709551616");
+            } else {
+                std::printf("%llu", static_cast<unsigned long long>(span + 1));
+            }
+        }
+        std::printf(" (its edge tuples, then drawn ones)\n");
+    }
+    return c.every;
+}
+
+// Whether every body gives its reference's results at every tuple its pass tries (every, with
+// --every-tuple, where the pass has at most native_bound); the fixtures too, last, if asked (the
+// branching one must not).
+bool check_every_body(bool with_fixture, every_tuple every)
 {
     bool same = true;
-#define SATWARDEN_CHECK(p, label, fn) same = check_every_value(body_##p##_##label) && same;
+    bool all = true;
+#define SATWARDEN_TELL(p, ...) all = tell(satwarden_set::pass_##p, every) && all;
+    SATWARDEN_KERNEL_SET(SATWARDEN_TELL, SATWARDEN_NONE)
+#define SATWARDEN_CHECK(p, label, fn)                                                                        \
+    same =                                                                                                   \
+        check_every_tuple(body_##p##_##label, checked_tuples(body_##p##_##label.pass.tuples, #p, every)) &&  \
+        same;
     SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_CHECK)
     if (same) {
-        std::printf("%s: every body gives its reference's results at every argument value\n", program);
+        std::printf("%s: every body gives its reference's results at every %s\n", program,
+                    all ? "argument value" : "tuple its pass tries");
     }
     if (with_fixture) {
         SATWARDEN_FIXTURES(SATWARDEN_CHECK)
@@ -55,23 +109,24 @@ bool check_every_body(bool with_fixture)
     return same;
 }
 
-// Calls a body at every argument value of its pass, from the caller, into which it is inlined.
-template <class B> [[gnu::always_inline]] inline void call_at_every_value(const B& b)
+// Calls a body at every tuple its pass tries, from the caller, into which it is inlined.
+template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const B& b)
 {
-    using argument = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::argument;
     using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
-    for (std::int32_t v = b.pass.first; v < b.pass.end; ++v) {
-        call_one(b, static_cast<argument>(v), results<result>);
+    std::uint64_t t[3]{};
+    for (std::uint64_t k = 0; k < b.pass.tuples.count; ++k) {
+        satwarden_set::next_tuple(b.pass.tuples, k, t);
+        call_one(b, t, results<result>);
     }
 }
 
-// Calls each body at every argument value of its pass, in the order of the listing, then paths_done.
+// Calls each body at every tuple its pass tries, in the order of the listing, then paths_done.
 // The witness watches a call from its body's entry until control is back in this function, which calls
 // nothing else in between (call_one is inlined into it), so that everything else that runs is the
 // body's. It takes no argument, so that no compiler makes a copy of it for a constant one.
 [[gnu::noinline]] void call_every_value()
 {
-#define SATWARDEN_CALLS(p, label, fn) call_at_every_value(body_##p##_##label);
+#define SATWARDEN_CALLS(p, label, fn) call_at_every_tuple(body_##p##_##label);
     SATWARDEN_EACH_BODY(SATWARDEN_CALLS)
     calls_done();
 }
@@ -87,8 +142,10 @@ void list_bodies()
 } // namespace
 
 //   <program> [--fixture]   the check, of the fixtures too, last: exits 1 after any disagreement
+//   <program> --every-tuple [<pass>]   the check at every tuple of each pass (or of the one named) that
+//                           has at most native_bound (tuples.hpp)
 //   <program> --list        the listing of the bodies, for the scan and the witness (bodies.py)
-//   <program> --paths       the calls of every body at every argument value, for the witness
+//   <program> --paths       the calls of every body at every tuple its pass tries, for the witness
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
@@ -99,5 +156,7 @@ int main(int argc, char** argv)
         call_every_value();
         return 0;
     }
-    return check_every_body(argc > 1 && std::strcmp(argv[1], "--fixture") == 0) ? 0 : 1;
+    const bool every = argc > 1 && std::strcmp(argv[1], "--every-tuple") == 0;
+    const every_tuple asked{every, every && argc > 2 ? argv[2] : nullptr};
+    return check_every_body(argc > 1 && std::strcmp(argv[1], "--fixture") == 0, asked) ? 0 : 1;
 }

@@ -1,17 +1,23 @@
 // What the proof reads of a kernel set: the folder's kernel_set.hpp, which lists its passes as
 //   SATWARDEN_KERNEL_SET(pass, variant)   pass(<name>, <first>, <end>, <reference>)
+//                                         pass(<name>, <range>, [<range>, [<range>,]] <reference>)
 //                                         variant(<pass>, <label>, <function>) ...
-// each pass with the half-open range of argument values it tries and its reference, each variant with
-// its pass, a label and its function, whose kernel is named <pass>_<label>. The set is checked here when
-// it is compiled: each failed check is one line, "kernel set: error: ...".
+// each pass with the values it tries of each argument of its reference, then its reference; each
+// variant with its pass, a label and its function, whose kernel is named <pass>_<label>. A reference of
+// one argument may take the half-open range <first> to <end>; else each argument's range is written
+// range(<first>, <end>), half-open too, or every, each value of the argument's type. Which tuples of
+// them a pass tries is tuples.hpp's. The set is checked here when it is compiled: each failed check is
+// one line, "kernel set: error: ...".
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "kernel_set.hpp"
+#include "tuples.hpp"
 
 #ifndef SATWARDEN_KERNEL_SET
 #error "kernel set: error: kernel_set.hpp defines no SATWARDEN_KERNEL_SET(pass, variant)"
@@ -25,35 +31,168 @@ template <class T> constexpr bool integer_of(std::size_t bits)
     return std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) * 8 <= bits;
 }
 
-// A kernel: a function of one integer of at most 16 bits to an integer of at most 32 bits.
+// The i-th of some types, void past the last.
+template <std::size_t i, class... A> struct nth {
+    using type = void;
+};
+template <class A0, class... A> struct nth<0, A0, A...> {
+    using type = A0;
+};
+template <std::size_t i, class A0, class... A>
+requires(i > 0) struct nth<i, A0, A...> : nth<i - 1, A...> {
+};
+
+// A kernel: a function of one to three integers of at most 64 bits each to an integer of at most 64 bits.
 template <class K> struct kernel_type {
+    static constexpr bool function = false;
+    static constexpr std::size_t arity = 0;
+    static constexpr bool integers = true;
+    static constexpr bool integer_result = true;
     static constexpr bool valid = false;
 };
-template <class R, class A> struct kernel_type<R (*)(A)> {
-    using argument = A;
+template <class R, class... A> struct kernel_type<R (*)(A...)> {
+    template <std::size_t i> using argument = typename nth<i, A...>::type;
     using result = R;
-    static constexpr bool valid = integer_of<A>(16) && integer_of<R>(32);
+    static constexpr bool function = true;
+    static constexpr std::size_t arity = sizeof...(A);
+    static constexpr bool integers = (integer_of<A>(64) && ...);
+    static constexpr bool integer_result = integer_of<R>(64);
+    static constexpr bool valid = arity >= 1 && arity <= 3 && integers && integer_result;
 };
-template <class R, class A> struct kernel_type<R (*)(A) noexcept> : kernel_type<R (*)(A)> {
+template <class R, class... A> struct kernel_type<R (*)(A...) noexcept> : kernel_type<R (*)(A...)> {
 };
+template <class K, std::size_t i> using argument_at = typename kernel_type<K>::template argument<i>;
 
-// Whether a range of argument values is one that the argument's type holds.
-template <class K> constexpr bool holds(std::int64_t first, std::int64_t end)
+// A range of an argument's values as the list writes it: range(first, end), from first up to end
+// (excluded), or every, each value of the argument's type.
+template <class F, class E> struct ends {
+    F first;
+    E end;
+};
+template <class F, class E> constexpr ends<F, E> range(F first, E end)
 {
-    if constexpr (kernel_type<K>::valid) {
-        using A = typename kernel_type<K>::argument;
-        return std::numeric_limits<A>::min() <= first && end - 1 <= std::numeric_limits<A>::max();
-    }
-    return true; // the reference's own check says what is wrong
+    return {first, end};
+}
+struct every_value {};
+inline constexpr every_value every{};
+
+// Whether a range holds no value; whether it holds one that its argument's type A does not; the values
+// it holds, as the programs try them.
+template <class F, class E> constexpr bool empty(ends<F, E> r)
+{
+    return !std::cmp_less(r.first, r.end);
+}
+constexpr bool empty(every_value)
+{
+    return false;
+}
+template <class A, class F, class E> constexpr bool outside(ends<F, E> r)
+{
+    return std::cmp_less(r.first, std::numeric_limits<A>::min()) ||
+           std::cmp_greater(r.end - 1, std::numeric_limits<A>::max());
+}
+template <class A> constexpr bool outside(every_value)
+{
+    return false;
+}
+template <class A> constexpr values values_from(std::uint64_t first, std::uint64_t last)
+{
+    return {first, last - first, std::is_signed_v<A>, sizeof(A) * 8};
+}
+template <class A, class F, class E> constexpr values values_of(ends<F, E> r)
+{
+    return values_from<A>(static_cast<std::uint64_t>(r.first), static_cast<std::uint64_t>(r.end - 1));
+}
+template <class A> constexpr values values_of(every_value)
+{
+    return values_from<A>(static_cast<std::uint64_t>(std::numeric_limits<A>::min()),
+                          static_cast<std::uint64_t>(std::numeric_limits<A>::max()));
 }
 
+// The items of a pass before its reference: two integers, the range of a reference of one argument;
+// else a range or every for each argument. What is wrong with them, for a reference of type K.
+template <class I> constexpr bool is_range = false;
+template <class F, class E>
+constexpr bool is_range<ends<F, E>> = std::is_integral_v<F>&& std::is_integral_v<E>;
+template <> constexpr bool is_range<every_value> = true;
+template <class... I> constexpr bool two_integers = false;
+template <class F, class E> constexpr bool two_integers<F, E> = std::is_integral_v<F>&& std::is_integral_v<E>;
+template <class... I> constexpr bool first_and_end(I...)
+{
+    return two_integers<I...>;
+}
+enum fault { no_fault, not_ranges, other_count, empty_range, outside_type };
+template <class K, std::size_t... i, class... I> constexpr fault fault_in(std::index_sequence<i...>, I... r)
+{
+    if ((empty(r) || ...)) {
+        return empty_range;
+    }
+    return (outside<argument_at<K, i>>(r) || ...) ? outside_type : no_fault;
+}
+template <class K, class... I> constexpr fault fault_of(I... items)
+{
+    if constexpr (two_integers<I...>) {
+        return fault_of<K>(range(items...));
+    } else if constexpr (!(is_range<I> && ...)) {
+        return not_ranges;
+    } else if constexpr (sizeof...(I) != kernel_type<K>::arity) {
+        return other_count;
+    } else {
+        return fault_in<K>(std::index_sequence_for<I...>{}, items...);
+    }
+}
+
+// A pass: its name, its reference, and the tuples it tries.
 template <class K> struct pass {
     const char* name;
-    std::int32_t first; // the first argument value it tries
-    std::int32_t end;   // the value at which it stops (excluded)
     K reference;
     const char* reference_name;
+    choice tuples;
 };
+template <class K, std::size_t... i, class... I> constexpr choice choice_of(std::index_sequence<i...>, I... r)
+{
+    const values of[] = {values_of<argument_at<K, i>>(r)...};
+    return choose(of, sizeof...(I));
+}
+template <class K, class... I>
+constexpr pass<K> pass_of(const char* name, K reference, const char* reference_name, I... items)
+{
+    if constexpr (two_integers<I...>) {
+        return pass_of(name, reference, reference_name, range(items...));
+    } else if constexpr (kernel_type<K>::valid && (is_range<I> && ...) &&
+                         sizeof...(I) == kernel_type<K>::arity) {
+        return {name, reference, reference_name, choice_of<K>(std::index_sequence_for<I...>{}, items...)};
+    } else {
+        return {name, reference, reference_name, {}};
+    }
+}
+
+// A pass's items: its last is its reference, those before it give its ranges (up to eight items).
+#define SATWARDEN_COUNT(...) SATWARDEN_COUNT_OF(__VA_ARGS__, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define SATWARDEN_COUNT_OF(a, b, c, d, e, f, g, h, n, ...) n
+#define SATWARDEN_JOIN(a, b) SATWARDEN_JOIN_OF(a, b)
+#define SATWARDEN_JOIN_OF(a, b) a##b
+#define SATWARDEN_REFERENCE(...) SATWARDEN_JOIN(SATWARDEN_LAST_, SATWARDEN_COUNT(__VA_ARGS__))(__VA_ARGS__)
+#define SATWARDEN_RANGES(...) SATWARDEN_JOIN(SATWARDEN_BEFORE_, SATWARDEN_COUNT(__VA_ARGS__))(__VA_ARGS__)
+#define SATWARDEN_LAST_1(a) a
+#define SATWARDEN_LAST_2(a, b) b
+#define SATWARDEN_LAST_3(a, b, c) c
+#define SATWARDEN_LAST_4(a, b, c, d) d
+#define SATWARDEN_LAST_5(a, b, c, d, e) e
+#define SATWARDEN_LAST_6(a, b, c, d, e, f) f
+#define SATWARDEN_LAST_7(a, b, c, d, e, f, g) g
+#define SATWARDEN_LAST_8(a, b, c, d, e, f, g, h) h
+#define SATWARDEN_BEFORE_1(a)
+#define SATWARDEN_BEFORE_2(a, b) a
+#define SATWARDEN_BEFORE_3(a, b, c) a, b
+#define SATWARDEN_BEFORE_4(a, b, c, d) a, b, c
+#define SATWARDEN_BEFORE_5(a, b, c, d, e) a, b, c, d
+#define SATWARDEN_BEFORE_6(a, b, c, d, e, f) a, b, c, d, e
+#define SATWARDEN_BEFORE_7(a, b, c, d, e, f, g) a, b, c, d, e, f
+#define SATWARDEN_BEFORE_8(a, b, c, d, e, f, g, h) a, b, c, d, e, f, g
+// The first and the second item, for the message of a range written as two integers.
+#define SATWARDEN_FIRST_ITEM(a, ...) a
+#define SATWARDEN_SECOND_ITEM(a, b, ...) b
 
 // Nothing but pass(...) and variant(...) in the list: what is left of it without them (a misspelt word)
 // is quoted by the message, which the preprocessor writes.
@@ -69,7 +208,7 @@ static_assert(sizeof(SATWARDEN_TEXT(SATWARDEN_KERNEL_SET(SATWARDEN_NO_WORD, SATW
 
 // The names that the set gives, each with a blank first, so that no list is empty. (No header of
 // strings or algorithms: every program of the proof includes this, in every cell of the matrix.)
-#define SATWARDEN_PASS_NAME(p, first, end, ref) #p,
+#define SATWARDEN_PASS_NAME(p, ...) #p,
 #define SATWARDEN_VARIANT_PASS(p, label, fn) #p,
 #define SATWARDEN_KERNEL_NAME(p, label, fn) #p "_" #label,
 #define SATWARDEN_NONE(...)
@@ -96,7 +235,7 @@ static_assert(sizeof(pass_names) / sizeof(pass_names[0]) > 1,
               "kernel set: error: SATWARDEN_KERNEL_SET lists no pass");
 
 // The names first, before anything is defined by them.
-#define SATWARDEN_CHECK_PASS_NAME(p, first, end, ref)                                                        \
+#define SATWARDEN_CHECK_PASS_NAME(p, ...)                                                                    \
     static_assert(count(pass_names, #p) == 1, "kernel set: error: two passes named " #p);                    \
     static_assert(count(variant_passes, #p) > 0, "kernel set: error: pass " #p " has no variant");
 #define SATWARDEN_CHECK_KERNEL_NAME(p, label, fn)                                                            \
@@ -105,18 +244,55 @@ static_assert(sizeof(pass_names) / sizeof(pass_names[0]) > 1,
                   "kernel set: error: two kernels named " #p "_" #label);
 SATWARDEN_KERNEL_SET(SATWARDEN_CHECK_PASS_NAME, SATWARDEN_CHECK_KERNEL_NAME)
 
-// Each pass (pass_<name>), its reference's type and its range checked.
-#define SATWARDEN_DEFINE_PASS(p, first, end, ref)                                                            \
-    static_assert(kernel_type<decltype(&ref)>::valid,                                                        \
+// Each pass (pass_<name>), its reference's type and its ranges checked.
+#define SATWARDEN_DEFINE_PASS(p, ...)                                                                        \
+    SATWARDEN_CHECK_PASS(p, SATWARDEN_REFERENCE(__VA_ARGS__), SATWARDEN_RANGES(__VA_ARGS__))                 \
+    inline constexpr pass<decltype(&SATWARDEN_REFERENCE(__VA_ARGS__))> pass_##p =                            \
+        pass_of(#p, &SATWARDEN_REFERENCE(__VA_ARGS__),                                                       \
+                SATWARDEN_TEXT(SATWARDEN_REFERENCE(__VA_ARGS__))                                             \
+                    SATWARDEN_COMMA_RANGES(SATWARDEN_RANGES(__VA_ARGS__)));
+#define SATWARDEN_COMMA_RANGES(...) __VA_OPT__(, ) __VA_ARGS__
+// (its items expanded first, so that the messages quote them)
+#define SATWARDEN_CHECK_PASS(...) SATWARDEN_CHECK_PASS_OF(__VA_ARGS__)
+#define SATWARDEN_CHECK_PASS_OF(p, ref, ...)                                                                 \
+    static_assert(kernel_type<decltype(&ref)>::function,                                                     \
+                  "kernel set: error: pass " #p ": its reference " #ref " is no function");                  \
+    static_assert(!kernel_type<decltype(&ref)>::function || kernel_type<decltype(&ref)>::arity > 0,          \
+                  "kernel set: error: pass " #p ": its reference " #ref " takes no argument");               \
+    static_assert(kernel_type<decltype(&ref)>::arity <= 3,                                                   \
+                  "kernel set: error: pass " #p ": its reference " #ref " takes more than three arguments"); \
+    static_assert(kernel_type<decltype(&ref)>::integers,                                                     \
+                  "kernel set: error: pass " #p ": an argument of its reference " #ref                       \
+                  " is no integer of at most 64 bits");                                                      \
+    static_assert(kernel_type<decltype(&ref)>::integer_result,                                               \
                   "kernel set: error: pass " #p ": its reference " #ref                                      \
-                  " is no function of one integer of at most 16 bits to "                                    \
-                  "an integer of at most 32 bits");                                                          \
-    static_assert((first) < (end),                                                                           \
-                  "kernel set: error: pass " #p ": its range " #first " to " #end " is empty");              \
-    static_assert(holds<decltype(&ref)>(first, end),                                                         \
-                  "kernel set: error: pass " #p ": its range " #first " to " #end " lies outside its "       \
-                  "argument's type");                                                                        \
-    inline constexpr pass<decltype(&ref)> pass_##p{#p, first, end, &ref, #ref};
+                  " gives no integer of at most 64 bits");                                                   \
+    static_assert(                                                                                           \
+        !kernel_type<decltype(&ref)>::valid || fault_of<decltype(&ref)>(__VA_ARGS__) != not_ranges,          \
+        "kernel set: error: pass " #p ": " #__VA_ARGS__                                                      \
+        " are neither its first and end values nor a range(first, end) or every for each argument");         \
+    static_assert(!kernel_type<decltype(&ref)>::valid ||                                                     \
+                      fault_of<decltype(&ref)>(__VA_ARGS__) != other_count,                                  \
+                  "kernel set: error: pass " #p ": its ranges " #__VA_ARGS__                                 \
+                  " are not one for each argument of its reference " #ref);                                  \
+    static_assert(!kernel_type<decltype(&ref)>::valid || !first_and_end(__VA_ARGS__) ||                      \
+                      fault_of<decltype(&ref)>(__VA_ARGS__) != empty_range,                                  \
+                  "kernel set: error: pass " #p                                                              \
+                  ": its range " SATWARDEN_TEXT(SATWARDEN_FIRST_ITEM(__VA_ARGS__, )) " to " SATWARDEN_TEXT(  \
+                      SATWARDEN_SECOND_ITEM(__VA_ARGS__, , )) " is empty");                                  \
+    static_assert(!kernel_type<decltype(&ref)>::valid || !first_and_end(__VA_ARGS__) ||                      \
+                      fault_of<decltype(&ref)>(__VA_ARGS__) != outside_type,                                 \
+                  "kernel set: error: pass " #p                                                              \
+                  ": its range " SATWARDEN_TEXT(SATWARDEN_FIRST_ITEM(__VA_ARGS__, )) " to " SATWARDEN_TEXT(  \
+                      SATWARDEN_SECOND_ITEM(__VA_ARGS__, , )) " lies outside its argument's "                \
+                                                              "type");                                       \
+    static_assert(!kernel_type<decltype(&ref)>::valid || first_and_end(__VA_ARGS__) ||                       \
+                      fault_of<decltype(&ref)>(__VA_ARGS__) != empty_range,                                  \
+                  "kernel set: error: pass " #p ": of its ranges " #__VA_ARGS__ ", one is empty");           \
+    static_assert(!kernel_type<decltype(&ref)>::valid || first_and_end(__VA_ARGS__) ||                       \
+                      fault_of<decltype(&ref)>(__VA_ARGS__) != outside_type,                                 \
+                  "kernel set: error: pass " #p ": of its ranges " #__VA_ARGS__                              \
+                  ", one lies outside its argument's type");
 // Each variant of its reference's type: the configure step names both types where it is not
 // (set_listing.cpp), and the programs that run the set do not compile.
 #ifdef SATWARDEN_LISTING

@@ -6,6 +6,7 @@
 //   satwarden-kernel-set: kernel <pass>_<label> <pass> <label> <function>
 //   satwarden-kernel-set: reference-type <pass> <its reference's type, as the compiler spells it>
 //   satwarden-kernel-set: type <pass>_<label> <its function's type>
+//   satwarden-kernel-set: tries <pass> every|chosen <how many tuples> <first>..<last> of each argument
 #define SATWARDEN_LISTING
 #include <array>
 #include <cstdint>
@@ -13,7 +14,8 @@
 
 #include "set.hpp"
 
-#define SATWARDEN_LIST_PASS(p, first, end, ref) "satwarden-kernel-set: pass " #p " " #ref "\n"
+#define SATWARDEN_LIST_PASS(p, ...)                                                                          \
+    "satwarden-kernel-set: pass " #p " " SATWARDEN_TEXT(SATWARDEN_REFERENCE(__VA_ARGS__)) "\n"
 #define SATWARDEN_LIST_VARIANT(p, label, fn)                                                                 \
     "satwarden-kernel-set: kernel " #p "_" #label " " #p " " #label " " #fn "\n"
 extern const char satwarden_kernel_set_listing[];
@@ -46,12 +48,62 @@ template <class T, std::size_t n> constexpr auto typed_line(const char (&head)[n
     return line;
 }
 
+// A line of the listing that says which tuples a pass tries (tuples.hpp): how many, and of which ranges.
+// It is its characters alone, then NULs, so that no byte of another kind runs into the next line.
+struct line {
+    char at[256];
+};
+constexpr void put(line& l, std::size_t& size, const char* text)
+{
+    while (*text != 0) {
+        l.at[size++] = *text++;
+    }
+}
+constexpr void put(line& l, std::size_t& size, std::uint64_t n)
+{
+    char digits[20]{};
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (count > 0) {
+        l.at[size++] = digits[--count];
+    }
+}
+constexpr void put_value(line& l, std::size_t& size, std::uint64_t bits, bool is_signed)
+{
+    if (is_signed && static_cast<std::int64_t>(bits) < 0) {
+        put(l, size, "-");
+        bits = 0 - bits;
+    }
+    put(l, size, bits);
+}
+constexpr line tries_line(const char* pass, const satwarden_set::choice& c)
+{
+    line l{};
+    std::size_t size = 0;
+    put(l, size, "satwarden-kernel-set: tries ");
+    put(l, size, pass);
+    put(l, size, c.every ? " every " : " chosen ");
+    put(l, size, c.count);
+    for (std::size_t i = 0; i < c.arity; ++i) {
+        put(l, size, " ");
+        put_value(l, size, c.of[i].first, c.of[i].is_signed);
+        put(l, size, "..");
+        put_value(l, size, c.of[i].first + c.of[i].span, c.of[i].is_signed);
+    }
+    put(l, size, "\n");
+    return l;
+}
+
 } // namespace
 
 // One line for each reference's type and each variant's, in the program, for the configure step to read.
-#define SATWARDEN_TYPE_OF_PASS(p, first, end, ref)                                                           \
-    extern const auto satwarden_type_of_##p =                                                                \
-        typed_line<decltype(&ref)>("satwarden-kernel-set: reference-type " #p " ");
+#define SATWARDEN_TYPE_OF_PASS(p, ...)                                                                       \
+    extern const auto satwarden_type_of_##p = typed_line<decltype(&SATWARDEN_REFERENCE(__VA_ARGS__))>(       \
+        "satwarden-kernel-set: reference-type " #p " ");                                                     \
+    extern constinit const line satwarden_tries_##p = tries_line(#p, satwarden_set::pass_##p.tuples);
 #define SATWARDEN_TYPE_OF_VARIANT(p, label, fn)                                                              \
     extern const auto satwarden_type_of_##p##_##label =                                                      \
         typed_line<decltype(&fn)>("satwarden-kernel-set: type " #p "_" #label " ");
@@ -60,9 +112,10 @@ SATWARDEN_KERNEL_SET(SATWARDEN_TYPE_OF_PASS, SATWARDEN_TYPE_OF_VARIANT)
 // Every line kept, and every function that the list names taken by its address, so that the link fails
 // where no source of the set defines one.
 std::uintptr_t volatile satwarden_kept;
-#define SATWARDEN_KEEP_PASS(p, first, end, ref)                                                              \
-    satwarden_kept = reinterpret_cast<std::uintptr_t>(&ref);                                                 \
-    satwarden_kept = static_cast<std::uintptr_t>(satwarden_type_of_##p[0]);
+#define SATWARDEN_KEEP_PASS(p, ...)                                                                          \
+    satwarden_kept = reinterpret_cast<std::uintptr_t>(&SATWARDEN_REFERENCE(__VA_ARGS__));                    \
+    satwarden_kept = static_cast<std::uintptr_t>(satwarden_type_of_##p[0]);                                  \
+    satwarden_kept = static_cast<std::uintptr_t>(satwarden_tries_##p.at[0]);
 #define SATWARDEN_KEEP_VARIANT(p, label, fn)                                                                 \
     satwarden_kept = reinterpret_cast<std::uintptr_t>(&fn);                                                  \
     satwarden_kept = static_cast<std::uintptr_t>(satwarden_type_of_##p##_##label[0]);

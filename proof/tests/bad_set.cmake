@@ -1,5 +1,6 @@
 # A bad kernel set (bad_sets/<case>), which the configure step must stop for with the one line that
-# bad_sets/expected.txt gives it, before anything is built or run.
+# bad_sets/expected.txt gives it, before anything is built or run. A case's options.txt, where it has
+# one, gives more options of its configure step, one a line (a C compiler that is not there).
 #   cmake -DSOURCE=<project> -DBUILD=<directory> -DCASE=<case> [-DCOMPILER=<c++>] -P bad_set.cmake
 set(folder ${SOURCE}/proof/tests/bad_sets/${CASE})
 file(STRINGS ${SOURCE}/proof/tests/bad_sets/expected.txt rows REGEX "^${CASE} ")
@@ -10,9 +11,14 @@ endif()
 string(REGEX REPLACE "^${CASE} +" "" expected "${rows}")
 string(REPLACE "<folder>" "${folder}" expected "${expected}")
 
+set(options "")
+if(EXISTS ${folder}/options.txt)
+    file(STRINGS ${folder}/options.txt options)
+endif()
+
 file(REMOVE_RECURSE ${BUILD})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -DSATWARDEN_KERNELS=${folder} -DCMAKE_CXX_COMPILER=${COMPILER}
-                        -DSATWARDEN_UNIT_TESTS=OFF
+                        -DSATWARDEN_UNIT_TESTS=OFF ${options}
                 OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 string(REGEX MATCHALL "(kernel set|tables): error: [^\n]*" said "${output}")
 list(LENGTH said lines)

@@ -5,6 +5,10 @@ folder of its own:
     sets_check.py kinds <folder>      a copy of sets/kinds, without findings: its grid names each kind of
                                       result (sets/kinds/grid.txt) and the run fails; --update writes its
                                       findings.txt (sets/kinds/rows.txt), and the same run then passes
+    sets_check.py tuples <folder>     the same of sets/tuples, whose passes of several and of wide
+                                      arguments try a choice of their tuples, which tuples.txt says; then
+                                      its kernel_code at every pair of add12, which finds its one
+                                      wrong pair
     sets_check.py matching <folder>   sets/matching, whose bodies no name finds: the run passes, with the
                                       one row its findings.txt lists
 """
@@ -35,20 +39,50 @@ def fail(message, printed):
     return 1
 
 
-def kinds(work):
-    kernels = work / "kinds"
+def found_then_kept(name, work):
+    """A copy of sets/<name> without its findings: its grid is grid.txt and the run fails; --update writes
+    the rows of rows.txt, and the same run then passes. The copy's folder, or None where it does not."""
+    kernels = work / name
     shutil.rmtree(work, ignore_errors=True)
-    shutil.copytree(HERE / "sets" / "kinds", kernels, ignore=shutil.ignore_patterns("grid.txt", "rows.txt"))
+    shutil.copytree(HERE / "sets" / name, kernels, ignore=shutil.ignore_patterns("grid.txt", "rows.txt"))
     status, grids, printed = matrix(kernels, work)
-    if status != 1 or grids != (HERE / "sets" / "kinds" / "grid.txt").read_text():
+    if status != 1 or grids != (HERE / "sets" / name / "grid.txt").read_text():
         return fail(f"without findings, the run ended {status}, not 1, or its grids are not those of grid.txt", printed)
     status, _, printed = matrix(kernels, work, "--update")
-    if status != 0 or rows(kernels / "findings.txt") != rows(HERE / "sets" / "kinds" / "rows.txt"):
+    if status != 0 or rows(kernels / "findings.txt") != rows(HERE / "sets" / name / "rows.txt"):
         return fail(f"--update ended {status}, or wrote other rows than rows.txt", printed)
     status, _, printed = matrix(kernels, work)
     if status != 0:
         return fail(f"after --update, the same run ended {status}", printed)
+    return kernels
+
+
+def kinds(work):
+    if not isinstance(found_then_kept("kinds", work), Path):
+        return 1
     print("sets_check: kinds: each kind named in its grid; --update wrote its rows, and the same run then passed")
+    return 0
+
+
+# What the cell's kernel_code says at every pair of add12, of which its own run tries 65,536
+EVERY_PAIR = ["kernel_code: pass add12: every one of its 16777216 tuples",
+              "kernel_code: error: add12 wrong_once: [1234, 3456] 4095!=4094"]
+
+
+def tuples(work):
+    kernels = found_then_kept("tuples", work)
+    if not isinstance(kernels, Path):
+        return 1
+    said = (kernels / "tuples.txt").read_text()
+    if any(line not in said for line in ("add12 65536 of 16777216", "narrow 65536 of 4294967296", "pick 4096 of 4096")):
+        return fail("--update wrote no tuples.txt that says which tuples each pass of several arguments tried", said)
+    program = next((work / "build").glob("**/proof/kernel_code"))
+    run = subprocess.run([str(program), "--every-tuple", "add12"], stdout=subprocess.PIPE, text=True)
+    if run.returncode != 1 or not all(line in run.stdout.splitlines() for line in EVERY_PAIR):
+        return fail(f"kernel_code --every-tuple add12 ended {run.returncode}, not 1, or did not print "
+                    + " / ".join(EVERY_PAIR), run.stdout)
+    print("sets_check: tuples: the grid says which passes tried a choice, and their choice met the edge value; "
+          "every pair met the one wrong pair")
     return 0
 
 
@@ -62,7 +96,7 @@ def matching(work):
 
 
 def main(argv):
-    checks = {"kinds": kinds, "matching": matching}
+    checks = {"kinds": kinds, "tuples": tuples, "matching": matching}
     if len(argv) != 3 or argv[1] not in checks:
         print(__doc__, file=sys.stderr)
         return 2

@@ -1,0 +1,7 @@
+// The variant, in C.
+#include <stdint.h>
+
+uint16_t clamp_masks(int16_t n)
+{
+    return (uint16_t)(n & ~(n >> 15));
+}

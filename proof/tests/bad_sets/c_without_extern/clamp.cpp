@@ -1,0 +1,7 @@
+// The reference, in C++.
+#include "kernel_set.hpp"
+
+std::uint16_t clamp_ref(std::int16_t n)
+{
+    return static_cast<std::uint16_t>(n < 0 ? 0 : n);
+}

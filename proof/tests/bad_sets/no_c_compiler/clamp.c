@@ -1,0 +1,12 @@
+// The reference and the variant, in C.
+#include <stdint.h>
+
+uint16_t clamp_ref(int16_t n)
+{
+    return (uint16_t)(n < 0 ? 0 : n);
+}
+
+uint16_t clamp_masks(int16_t n)
+{
+    return (uint16_t)(n & ~(n >> 15));
+}
