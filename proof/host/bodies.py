@@ -10,8 +10,9 @@ address that its function pointer holds, and the two functions the witness watch
     <program>: body <address> 0 <last tuple's number> <kernel> <code> tuples <first>..<last>,...
 
 (the second where the pass has several arguments, or tries a choice of its values: its calls are named
-by their tuples' numbers, in the order of tuples.hpp, of each argument's range), so that no tool looks for a kernel by its name: a template's instance, a function in a namespace, one
-of another symbol's name are found alike. The symbol table gives each function's start and size (an ELF
+by their tuples' numbers, in the order of tuples.hpp, of each argument's range), so that no tool looks
+for a kernel by its name: a template's instance, a function in a namespace, one of another symbol's
+name are found alike. The symbol table gives each function's start and size (an ELF
 symbol has its size; a PE symbol has none, so a PE function ends where the next symbol of its section
 begins, as objdump's own listing cuts it). A WebAssembly program's function pointers are indices into
 its table, whose elements name the functions (wasm_probes.py reads them).
@@ -167,7 +168,8 @@ def main(argv):
         return 1
     print(f"caller {found.caller:#x}, done {found.done:#x}")
     for body in found.bodies:
-        print(f"{body.address:#x} {f'tuples of {body.tuples} ' if body.tuples else ''}{body.first}..{body.last} {body.kernel} {body.code}")
+        calls = f"tuples of {body.tuples} {body.first}..{body.last}" if body.tuples else f"{body.first}..{body.last}"
+        print(f"{body.address:#x} {calls} {body.kernel} {body.code}")
     return 0
 
 

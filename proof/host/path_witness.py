@@ -193,7 +193,8 @@ def fingerprint(tracer, listed, bytes_of):
         h.update(Path(part).read_bytes() if part and os.path.isfile(part) else b"")
     h.update(f"{os.path.basename(tracer.tracer)} {tracer.isa} {bool(tracer.wine)}".encode())
     for body in listed.bodies:
-        h.update(f"\n{body.first} {body.last} {body.tuples} {body.kernel} {body.code} {bytes_of[body.address]}".encode())
+        calls = f"{body.first} {body.last} {body.tuples}"
+        h.update(f"\n{calls} {body.kernel} {body.code} {bytes_of[body.address]}".encode())
     return h.hexdigest()
 
 

@@ -244,7 +244,8 @@ class Paths:
 
 
 class Wrong(NamedTuple):
-    """Where a body gives another result than its reference: how many argument values, the first."""
+    """Where a body gives another result than its reference: at how many argument values (or tuples of
+    them), the first."""
     count: int
     value: str
     reference: str
