@@ -142,15 +142,10 @@ template <class B> void list_body(const char* program, const char* code, const B
 {
     const satwarden_set::choice& c = b.pass.tuples;
     if (c.every && c.arity == 1) {
-        const std::uint64_t last = c.of[0].first + c.of[0].span;
-        if (c.of[0].is_signed) {
-            std::printf("%s: body 0x%llx %lld %lld %s %s\n", program, address_of(b.function),
-                        static_cast<long long>(c.of[0].first), static_cast<long long>(last), b.kernel, code);
-        } else {
-            std::printf("%s: body 0x%llx %llu %llu %s %s\n", program, address_of(b.function),
-                        static_cast<unsigned long long>(c.of[0].first), static_cast<unsigned long long>(last),
-                        b.kernel, code);
-        }
+        std::printf("%s: body 0x%llx", program, address_of(b.function));
+        print_value(c.of[0].first, c.of[0].is_signed, " ");
+        print_value(c.of[0].first + c.of[0].span, c.of[0].is_signed, " ");
+        std::printf(" %s %s\n", b.kernel, code);
     } else {
         std::printf("%s: body 0x%llx 0 %llu %s %s tuples ", program, address_of(b.function),
                     static_cast<unsigned long long>(c.count - 1), b.kernel, code);
