@@ -40,10 +40,16 @@ named in a line of its own and not read), and each that it calls, each once, for
 time alone; what it finds there is named "<mnemonic>@<function>", the function's name bare (no parameters,
 template arguments or return type). A routine of the table is a finding itself, and not read into; a
 sanitizer's report, which runs only where a check fails, is not read either. A piece that LLVM's
-outliner moved out of functions is read as theirs, and what it holds is named bare. Past a function's
-last return lie padding and data, and the blocks that its code branches or jumps into (a cold path, a
-loop's body): the scan reads those for what is of variable time, and not for branches, as the branch
-into one is a finding already.
+outliner moved out of functions is read as theirs, and what it holds is named bare.
+
+Of each function, body, loop, piece or callee, the scan reads every instruction that runs from its
+entry, wherever the compiler laid the blocks out (a cold path past the last return, a loop's body), for
+both kinds of finding: it falls through, follows each branch and each jump that stays inside the
+function, and ends a path at a return, a jump through a register or table, or a jump out of it. A call
+returns, so what follows it runs, but data there (a call that does not return, then a literal pool)
+ends the path, and is no finding. On MIPS the instruction after a jump or return, its delay slot, runs
+too. What nothing reaches (padding, literal pools and other data, code of nothing) is not read. A wasm
+function's listing is structured, and read whole.
 
 One line per finding, naming the kernel and the instruction, and "in <function>" where it lies in a
 called one; one summary line per clean body, or loop; each row "branch_scan: row: ..."; each failure of
@@ -104,6 +110,9 @@ S390_CMP = "h l e ne lh nl he nh le"  # the masks of compare and branch or trap,
 PPC_CC = "lt le eq ge gt ne so ns"
 PPC_TO = "lt le eq ge gt ne llt lle lge lgt"  # trap conditions; any other is printed as plain tw, td...
 X86_STRING = r"(movs|stos|cmps|scas|lods|ins|outs)[bwlq]?( |$)"  # after a repeat prefix: movsb, stos...
+# R6's compact branches, which have no delay slot
+MIPS_COMPACT = (words("beqc bnec bltc bgec bltuc bgeuc beqzc bnezc blezc bgezc bgtzc bltzc bovc bnvc")
+                + words("blezalc bgezalc bgtzalc bltzalc beqzalc bnezalc"))
 
 RULES = {
     "x86": {
@@ -194,15 +203,17 @@ RULES = {
         + words("beql bnel beqzl bnezl blezl bgtzl bltzl bgezl")  # likely
         + words("bltzal bgezal bltzall bgezall")  # and link
         + words("bc1t bc1f bc1tl bc1fl bc1eqz bc1nez")  # on a floating-point condition
-        + words("beqc bnec bltc bgec bltuc bgeuc beqzc bnezc blezc bgezc bgtzc bltzc bovc bnvc")  # R6
-        + words("blezalc bgezalc bgtzalc bltzalc beqzalc bnezalc"),
+        + MIPS_COMPACT,
         TRAP: words("teq tne tge tgeu tlt tltu teqi tnei tgei tgeiu tlti tltiu"),
         JUMP_THROUGH: words("jr jr.hb jrc"),
         CALL_THROUGH: words("jalr jalr.hb jalrc"),
         CALL: words("jal bal balc"),
         JUMP: words("j b bc"),
         RETURN: ["jr ra", r"jr \$ra", "jrc ra", r"jrc \$ra"],
-        "delay slot": ["jr"],  # the instruction after it runs before the return
+        # the instruction after a branch, jump, call or return runs before it lands (but after R6's
+        # compact ones, which have no delay slot)
+        "delay slot": True,
+        "compact": MIPS_COMPACT + words("bc balc jrc jalrc"),
     },
     # wasm-objdump lists a function's code and nothing else; br stays inside the function
     "wasm": {
@@ -315,7 +326,8 @@ class Rules:
         self.prefixes = table.get("prefixes", [])
         self.suffixes = table.get("suffixes", [])
         self.padding = table.get("padding", True)
-        self.delay_slot = table.get("delay slot", [])
+        self.delay_slot = table.get("delay slot", False)
+        self.compact = set(table.get("compact", []))
         self.conditions = table.get("conditions", [])
         self.timed = timed
         self.with_operands = []
@@ -342,6 +354,10 @@ class Rules:
         instruction.base = base
         return instruction, base
 
+    def delayed(self, instruction, kind):
+        """Whether the instruction after a branch, jump, call or return runs with it: MIPS's delay slot."""
+        return self.delay_slot and kind not in (None, TRAP, REPEAT) and instruction.base not in self.compact
+
     def variable_time(self, base):
         """The form of variable time that names a mnemonic, its condition aside where it has one (ARM's
         sdivne, vdivne.f64), or None."""
@@ -363,6 +379,15 @@ class Rules:
 
 def unreadable(mnemonic):
     return mnemonic.startswith(".") or mnemonic in UNREADABLE
+
+
+def data_after(code, n):
+    """Whether the classified code from n on is data, past any padding that aligns it (nop, nopw, and
+    Thumb's mov r8, r8, as llvm-objdump spells that nop)."""
+    while n < len(code) and (code[n][0].base.startswith("nop") or code[n][0].mnemonic == "mov"
+                             and code[n][0].operands == "r8, r8"):
+        n += 1
+    return n < len(code) and unreadable(code[n][0].mnemonic)
 
 
 def target(operands):
@@ -505,26 +530,59 @@ class Scan:
         return instruction, kind
 
     def classified(self, function):
-        """The instructions up to the last return (and its delay slot), each with the kind of its rule,
-        and after it each block that the code branches or jumps into (a cold path, a loop's body), up
-        to its own jump or return; of the rest, only padding and data. And how many of them come before
-        those blocks: the branch scan reads those alone, as the branch into a block is its finding."""
+        """The instructions that run from the function's entry (reached), in the order of their addresses,
+        each with the kind of its rule: wherever the compiler laid the blocks out, and nothing else, so no
+        padding, no literal pool, no code of nothing. A wasm function's listing is structured: all of it."""
         code = [self.classify(i) for i in function.instructions]
         if not self.rules.padding:
-            return code, len(code)
-        last = max((n for n, (_, kind) in enumerate(code) if kind == RETURN), default=len(code) - 1)
-        if code and code[last][1] == RETURN and code[last][0].mnemonic in self.rules.delay_slot:
-            last += 1
-        cut = end = last + 1
-        while True:
-            landings = {target(i.operands)[0] for i, kind in code[:end] if kind in (BRANCH, JUMP)}
-            beyond = [n for n in range(end, len(code)) if code[n][0].address in landings]
-            if not beyond:
-                return code[:end], cut
-            n = max(beyond)
-            while n < len(code) - 1 and code[n][1] not in (RETURN, JUMP, JUMP_THROUGH):
-                n += 1
-            end = min(len(code), n + 1 + bool(self.rules.delay_slot))  # and the delay slot, on MIPS
+            return code
+        return [code[n] for n in sorted(self.reached(function, code))]
+
+    def reached(self, function, code):
+        """The indices of the classified code that a walk from the entry reaches: it falls through, follows
+        each branch, jump or call that lands inside the function, and ends at a return, or a jump through
+        a register or table or out of the function. A word that the disassembler cannot read right after
+        a call, or after the padding there, is data after a call that does not return (abort, then a
+        literal pool): it ends the path, unread. A delay slot runs with its branch or jump, but what
+        follows a jump's slot does not. Where a jump through a register or table runs (a switch's table),
+        it may land anywhere in the function: then all of it is read."""
+        at = {instruction.address: n for n, (instruction, _) in enumerate(code)}
+        read, walked, todo = set(), set(), [0] if code else []
+        while todo:
+            n = todo.pop()
+            if n in walked or n >= len(code):
+                continue
+            walked.add(n)
+            read.add(n)
+            instruction, kind = code[n]
+            after = n + 1
+            if self.rules.delayed(instruction, kind):
+                read.add(after)
+                after += 1
+            if kind in (BRANCH, JUMP, CALL):
+                landing = self.landing(function, instruction, at)
+                if landing is not None:
+                    todo.append(landing)
+            if kind in (CALL, CALL_THROUGH) and data_after(code, after):
+                continue
+            if kind == JUMP_THROUGH:
+                return set(range(len(code)))
+            if kind not in (RETURN, JUMP):
+                todo.append(after)
+        return {n for n in read if n < len(code)}
+
+    @staticmethod
+    def landing(function, instruction, at):
+        """The index in the function's code (at: {address: index}) where a branch, jump or call lands, or
+        None where it lands outside. llvm-objdump prints a MIPS target as an offset from the branch,
+        which the function's name and offset after it then place (<f+0x1c>)."""
+        address, symbol = target(instruction.operands)
+        if address in at:
+            return at[address]
+        if symbol != function.name:
+            return None
+        offset = re.search(re.escape(function.name) + r"\+0x([0-9a-f]+)>", instruction.operands)
+        return at.get(function.start + (int(offset.group(1), 16) if offset else 0))
 
     def leaves(self, function, instruction):
         address, symbol = target(instruction.operands)
@@ -555,17 +613,17 @@ class Scan:
     def pieces(self, function, outlined):
         """A function's code, then that of each piece moved out of it (outlined) where it or a piece
         jumps or calls to one, in the order the scan comes to them: (piece, the register its call
-        linked, its classified code, how much of it the branch scan reads)."""
+        linked, the classified code that runs of it)."""
         queue, read = [(function, None)], {function.start}
         while queue:
             piece, link = queue.pop(0)
-            code, cut = self.classified(piece)
+            code = self.classified(piece)
             for instruction, kind in code:
                 moved = outlined_at(outlined, instruction) if kind in (JUMP, CALL) else None
                 if moved and moved.start not in read:
                     read.add(moved.start)
                     queue.append((moved, link_register(instruction)))
-            yield piece, link, code, cut
+            yield piece, link, code
 
     def destination(self, piece, instruction, kind, outlined):
         """Where a call or a jump, a conditional one too, goes out of a piece to another function: (its
@@ -627,14 +685,12 @@ class Scan:
         scan names what is of variable time alone: a loop branches by nature."""
         body = code == "body"
         checks, branches, timed, listing, moved, unread, going = 0, [], [], [], [], 0, []
-        for piece, link, classified, cut in self.pieces(function, outlined):
+        for piece, link, classified in self.pieces(function, outlined):
             if piece is not function:
                 moved.append(plain_name(piece.name))
-            listing += [i.mnemonic for i, _ in classified[:cut]]
+            listing += [i.mnemonic for i, _ in classified]
             for n, (instruction, kind) in enumerate(classified):
                 self.timed_or_going(kernel, piece, instruction, kind, outlined, callees, timed, going)
-                if n >= cut:
-                    continue
                 what = kind
                 if unreadable(instruction.mnemonic):
                     what = "code the disassembler cannot read"
@@ -643,7 +699,7 @@ class Scan:
                     continue
                 elif kind == JUMP_THROUGH and link and instruction.operands == link:
                     continue  # the outlined piece's return, through the register its call linked
-                elif kind == BRANCH and self.sanitized and self.leads_to_report(classified[:cut], n):
+                elif kind == BRANCH and self.sanitized and self.leads_to_report(classified, n):
                     checks += 1
                     continue
                 elif kind in (CALL, CALL_THROUGH) and self.sanitized and report_call(instruction.operands):
@@ -688,7 +744,7 @@ class Scan:
                 continue
             seen.add(start(callee))
             read.append(piece_name(callee.name))
-            for piece, _, classified, _ in self.pieces(callee, outlined):
+            for piece, _, classified in self.pieces(callee, outlined):
                 for instruction, kind in classified:
                     self.timed_or_going(kernel, piece, instruction, kind, outlined, callees, timed, going, callee)
         return read
@@ -751,7 +807,11 @@ def run(argv, listed=None):
             print(f"branch_scan: error: {kernel}: not a body that {os.path.basename(program)} lists")
             failures += 1
     chosen = {kernel: named[kernel] for kernel in args if kernel in named} or named
-    code = Disassembly(objdump, program, isa, {body.address for body in chosen.values()}, mattr)
+    try:
+        code = Disassembly(objdump, program, isa, {body.address for body in chosen.values()}, mattr)
+    except bodies.TimedOut as e:
+        print(f"branch_scan: error: {e}")
+        return bodies.TIMED_OUT, []
     kernels = {}
     for kernel, body in chosen.items():
         function = code.locate(body.address)
@@ -818,7 +878,11 @@ class Disassembly:
     def listing(self, commands):
         lines = []
         for command in commands:
-            listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+            try:
+                listing = subprocess.run(command, stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"),
+                                         timeout=bodies.READ_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise bodies.TimedOut(f"{' '.join(command)} did not end within {bodies.READ_TIMEOUT} s, and was stopped", "")
             lines += listing.stdout.splitlines() + [""]
             if listing.returncode != 0:
                 self.problems.append(f"{' '.join(command)} stopped with status {listing.returncode}")

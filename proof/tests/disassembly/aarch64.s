@@ -1,12 +1,24 @@
 // Every form of the aarch64 rules, for the canned disassembly aarch64-gnu.txt and aarch64-llvm.txt:
-// branches, then selects (none of which counts), then the helper they call.
+// branches, then selects (none of which counts), then the helper they call. Some branches land past
+// the jumps that end a path, so that what lies after each is read too.
 	.text
 	.globl _Z8branchess
 	.type _Z8branchess, %function
 _Z8branchess:
-1:	.irp cc, eq, ne, cs, cc, mi, pl, vs, vc, hi, ls, ge, lt, gt, le
-	b.\cc 1b
-	.endr
+1:	b.eq 1b
+	b.ne 1b
+	b.cs 3f
+	b.cc 4f
+	b.mi 5f
+	b.pl 6f
+	b.vs 7f
+	b.vc 8f
+	b.hi 9f
+	b.ls 10f
+	b.ge 11f
+	b.lt 1b
+	b.gt 1b
+	b.le 1b
 	.irp cc, eq, ne, cs, cc, mi, pl, vs, vc, hi, ls, ge, lt, gt, le
 	bc.\cc 1b
 	.endr
@@ -21,15 +33,15 @@ _Z8branchess:
 	blraaz x1
 	blrabz x3
 	br x2
-	braa x1, x2
-	brab x1, x2
-	braaz x1
-	brabz x1
-	ret x1
-	b _Z6helperi
-	b.al _Z6helperi
-	b.nv _Z6helperi
-	.inst 0x02000000
+3:	braa x1, x2
+4:	brab x1, x2
+5:	braaz x1
+6:	brabz x1
+7:	ret x1
+8:	b _Z6helperi
+9:	b.al _Z6helperi
+10:	b.nv _Z6helperi
+11:	.inst 0x02000000
 	retab
 	.size _Z8branchess, .-_Z8branchess
 
@@ -42,9 +54,9 @@ _Z7selectss:
 	csinv w0, w0, wzr, le
 	csinc w0, w1, w2, hs
 	sbfx w1, w0, #15, #1
-	b 2b
-	b.al 2b
-	nop
+	b 12f
+12:	b.al 13f
+13:	nop
 	retaa
 	ret
 	.inst 0x02000000

@@ -1,5 +1,8 @@
 # Every form of the mips rules that only R6 has, for the canned disassembly mips-gnu-r6.txt (mipsel,
-# 32-bit): branches_r6, then selects_r6 (none of which counts), after the helper they call.
+# 32-bit): branches_r6, then selects_r6 (none of which counts), after the helper they call. Two
+# branches land past the jumps that end a path, so that what lies after each is read too; the word
+# after selects_r6's compact jump is not its delay slot, and is not read. They land at <function>+<bytes>:
+# gas keeps a label (or a dot) that an R6 branch lands on as a symbol, which objdump heads as a function.
 	.set noreorder
 	.text
 	.globl _Z6helperi
@@ -9,8 +12,8 @@ _Z6helperi:
 	.globl _Z11branches_r6s
 	.type _Z11branches_r6s, @function
 _Z11branches_r6s:
-1:	beqc $4, $5, 1b
-	bnec $4, $5, 1b
+1:	beqc $4, $5, _Z11branches_r6s+104	# jialc
+	bnec $4, $5, _Z11branches_r6s+112	# the .word
 	bltc $4, $5, 1b
 	bgec $4, $5, 1b
 	bltuc $4, $5, 1b
@@ -47,6 +50,8 @@ _Z11branches_r6s:
 _Z10selects_r6s:
 	seleqz $2, $4, $5
 	selnez $3, $6, $5
+	bc _Z10selects_r6s+16
+	.word 0x7000003f
 	jr $31
 	or $2, $2, $3
 	.word 0x7000003f

@@ -1,5 +1,6 @@
 # Every form of the mips rules before R6, for the canned disassembly mips-gnu.txt: branches, then
-# selects (none of which counts), after the helper they call. Each branch has its delay slot.
+# selects (none of which counts), after the helper they call. Each branch has its delay slot. Four
+# branches land past the jumps that end a path, so that what lies after each is read too.
 	.set noreorder
 	.text
 	.globl _Z6helperi
@@ -14,13 +15,13 @@ _Z6helperi:
 _Z8branchess:
 1:	beq $4,$5,1b
 	nop
-	bne $4,$5,1b
+	bne $4,$5,3f
 	nop
-	beqz $4,1b
+	beqz $4,4f
 	nop
-	bnez $4,1b
+	bnez $4,5f
 	nop
-	blez $4,1b
+	blez $4,6f
 	nop
 	bgtz $4,1b
 	nop
@@ -85,15 +86,15 @@ _Z8branchess:
 	nop
 	jr $25
 	nop
-	jr.hb $25
+3:	jr.hb $25
 	nop
-	jalr.hb $25
+6:	jalr.hb $25
 	nop
 	j _Z6helperi
 	nop
-	b _Z6helperi
+4:	b _Z6helperi
 	nop
-	jr $31
+5:	jr $31
 	.word 0x0000000e	# in the delay slot, so still in the body
 	.end _Z8branchess
 	.size _Z8branchess, .-_Z8branchess
@@ -107,9 +108,9 @@ _Z7selectss:
 	movz $2,$5,$3
 	movt $2,$5,$fcc0
 	movf $2,$5,$fcc0
-	b 2b
+	b 7f
 	nop
-	jr $31
+7:	jr $31
 	move $2,$4
 	.word 0x0000000e
 	.end _Z7selectss

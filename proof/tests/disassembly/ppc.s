@@ -1,5 +1,6 @@
 # Every form of the ppc rules, for the canned disassembly ppc-gnu.txt: branches, then selects (none of
-# which counts), then the helper they call.
+# which counts), then the helper they call. Two branches land past the jumps that end a path, so that
+# what lies after each is read too.
 	.abiversion 2
 	.text
 	.globl _Z8branchess
@@ -13,8 +14,8 @@ _Z8branchess:
 	b\cc\()ctr
 	b\cc\()ctrl cr7
 	.endr
-	beq+ 1b
-	bne- cr1, 1b
+	beq+ 8f
+	bne- cr1, 9f
 	bltlr+
 	.irp z, nz, z
 	bd\z 1b
@@ -52,8 +53,8 @@ _Z8branchess:
 	bctrl
 	blrl
 	bctr
-	b _Z6helperi
-	.long 0
+8:	b _Z6helperi
+9:	.long 0
 	blr
 	.size _Z8branchess, .-_Z8branchess
 
@@ -65,8 +66,8 @@ _Z7selectss:
 	cmpwi cr7, 3, 0
 	mfcr 4
 	setbc 3, lt
-	b 3b
-	trap
+	b 4f
+4:	trap
 	blr
 	.long 0
 	.size _Z7selectss, .-_Z7selectss

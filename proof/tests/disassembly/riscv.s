@@ -1,14 +1,15 @@
 # Every form of the riscv rules, for the canned disassembly riscv-gnu.txt and riscv-llvm.txt: branches,
 # then selects (none of which counts), then the helper they call. The assembler compresses what it can.
+# Three branches land past the jumps that end a path, so that what lies after each is read too.
 	.text
 	.globl _Z8branchess
 	.type _Z8branchess, @function
 _Z8branchess:
 1:	beq a0, a1, 1b
 	bne a0, a1, 1b
-	blt a0, a1, 1b
-	bge a0, a1, 1b
-	bltu a0, a1, 1b
+	blt a0, a1, 3f
+	bge a0, a1, 4f
+	bltu a0, a1, 5f
 	bgeu a0, a1, 1b
 	bgt a0, a1, 1b
 	ble a0, a1, 1b
@@ -27,9 +28,9 @@ _Z8branchess:
 	jalr a5
 	jalr ra, 8(a5)
 	jr a4
-	tail _Z6helperi
-	j _Z6helperi
-	.insn 0x0000000b
+3:	tail _Z6helperi
+4:	j _Z6helperi
+5:	.insn 0x0000000b
 	ret
 	.size _Z8branchess, .-_Z8branchess
 
@@ -43,8 +44,8 @@ _Z7selectss:
 	and a0, a0, a1
 	max a0, a0, a1
 	minu a0, a0, a1
-	j 2b
-	nop
+	j 6f
+6:	nop
 	ret
 	.insn 0x0000000b
 	.size _Z7selectss, .-_Z7selectss

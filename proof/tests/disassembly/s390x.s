@@ -1,5 +1,6 @@
 # Every form of the s390x rules, for the canned disassembly s390x-gnu.txt and s390x-llvm.txt: branches,
-# then selects (none of which counts), then the helper they call.
+# then selects (none of which counts), then the helper they call. Four branches land past the jumps
+# that end a path, so that what lies after each is read too.
 	.text
 	.globl _Z8branchess
 	.type _Z8branchess, @function
@@ -39,14 +40,14 @@ _Z8branchess:
 	clt %r1, \mask, 0(%r2)
 	clgt %r1, \mask, 0(%r2)
 	.endr
-	brct %r1, 1b
-	brctg %r1, 1b
-	brcth %r1, 1b
+	brct %r1, 3f
+	brctg %r1, 4f
+	brcth %r1, 5f
 	bct %r1, 0(%r2)
 	bctr %r1, %r2
 	bctg %r1, 0(%r2)
 	bctgr %r1, %r2
-	brxh %r1, %r2, 1b
+	brxh %r1, %r2, 6f
 	brxle %r1, %r2, 1b
 	brxhg %r1, %r2, 1b
 	brxlg %r1, %r2, 1b
@@ -64,10 +65,10 @@ _Z8branchess:
 	basr %r14, %r1
 	bas %r14, 0(%r1)
 	br %r1
-	b 0(%r1)
-	jg _Z6helperi
-	j _Z6helperi
-	.long 0
+3:	b 0(%r1)
+4:	jg _Z6helperi
+5:	j _Z6helperi
+6:	.long 0
 	br %r14
 	.size _Z8branchess, .-_Z8branchess
 
@@ -81,9 +82,9 @@ _Z7selectss:
 	selrl %r2, %r1, %r3
 	ipm %r1
 	risblg %r2, %r1, 31, 159, 36
-	j 2b
-	brcl 15, 2b
-	brc 0, 2b
+	j 7f
+7:	brcl 15, 8f
+8:	brc 0, 2b
 	bcr 0, %r7
 	br %r14
 	.long 0

@@ -1,14 +1,16 @@
 # Every form of the x86 rules that x86-64 can encode, for the canned disassembly x86-gnu.txt and
-# x86-llvm.txt: branches, then selects (none of which counts), then the helper they call.
+# x86-llvm.txt: branches, then selects (none of which counts), then the helper they call. The scan reads
+# what runs from a body's entry: a few branches land past the jumps that end a path, so that what lies
+# after each is read too.
 	.text
 	.globl _Z8branchess
 _Z8branchess:
 1:	jo 1b
 	jno 1b
-	jb 1b
-	jae 1b
-	je 1b
-	jne 1b
+	jb 3f
+	jae 4f
+	je 5f
+	jne 6f
 	jbe 1b
 	ja 1b
 	js 1b
@@ -30,10 +32,10 @@ _Z8branchess:
 	call *%rax
 	call *8(%rax)
 	jmp *%rax
-	notrack jmp *(%rax,%rdx,8)
-	bnd jmp *%rcx
-	jmp _Z6helperi
-	.byte 0x06
+3:	notrack jmp *(%rax,%rdx,8)
+4:	bnd jmp *%rcx
+5:	jmp _Z6helperi
+6:	.byte 0x06
 	rep ret
 
 	.globl _Z7selectss

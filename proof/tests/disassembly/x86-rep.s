@@ -1,7 +1,8 @@
 # Every x86 string instruction with each repeat prefix, for the canned disassembly x86-*-rep*.txt: a
 # repeated string instruction loops, as often as %ecx (and for cmps and scas the flags) say, so each is
 # a finding; then the same instructions unrepeated, and returns and jumps whose rep, repz or bnd
-# prefix only pads them, none of which is. Assembled --32, and --64 --defsym X86_64=1 for the q forms.
+# prefix only pads them, none of which is: a return ends what the scan reads of a function, so padded
+# holds the second. Assembled --32, and --64 --defsym X86_64=1 for the q forms.
 	.text
 	.globl _Z7repeatss
 _Z7repeatss:
@@ -53,8 +54,10 @@ _Z10unrepeateds:
 	scasl
 	insb
 	outsl
+	bnd jmp 1f
+1:	pause
 	rep ret
+
+	.globl _Z6paddeds
+_Z6paddeds:
 	.byte 0xf2, 0xc3
-	bnd jmp _Z10unrepeateds
-	pause
-	ret
