@@ -12,12 +12,12 @@
 //                              which watches the code that each call runs
 #include <cstddef>
 
-// The set's own C++ sources (kernel_set_sources.hpp, which the build writes), so that the compiler sees
-// each kernel where it inlines it, as in a codec whose kernels are in its headers or joined at link time.
-// A kernel in C has its loop in C (kernel_set_loops.c, which the build writes), where the C compiler
-// inlines it, as in a C codebase (languages.hpp says which kernels are in C).
+// Each kernel's loop is compiled in the unit of the source that defines the kernel, as the library's
+// own build compiles that source, in its language (the build writes the units: kernel_set.cmake): the
+// compiler inlines into it what it inlines there, and a function of another source only where the build
+// links with link-time optimisation. Here each is declared, a C one as extern "C" (languages.hpp says
+// which are in C).
 #include "harness.hpp"
-#include "kernel_set_sources.hpp"
 #include "languages.hpp"
 
 namespace {
@@ -38,31 +38,6 @@ constexpr std::size_t row_length = 127;
 constexpr std::size_t row_length = 15;
 #endif
 
-// A row of results from a row of each argument, of a kernel of one, two or three.
-template <auto k>
-requires(arity_of<k> == 1) void map_row(const argument_of<k, 0>* in, result_of<k>* out, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i] = k(in[i]);
-    }
-}
-template <auto k>
-requires(arity_of<k> == 2) void map_row(const argument_of<k, 0>* in0, const argument_of<k, 1>* in1,
-                                        result_of<k>* out, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i] = k(in0[i], in1[i]);
-    }
-}
-template <auto k>
-requires(arity_of<k> == 3) void map_row(const argument_of<k, 0>* in0, const argument_of<k, 1>* in1,
-                                        const argument_of<k, 2>* in2, result_of<k>* out, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i] = k(in0[i], in1[i], in2[i]);
-    }
-}
-
 // The type of a loop: a row of each argument, then the row of results and its length.
 template <class K> struct loop_type;
 template <class R, class... A> struct loop_type<R (*)(A...)> {
@@ -75,39 +50,23 @@ template <auto k> using row_loop = loop_function<k>*;
 
 } // namespace
 
-// The loops, out of line, named after their kernels for whoever reads their machine code: a C++ kernel's
-// here, each an instance of map_row of the kernel's own arity (SATWARDEN_LOOP_0); a C kernel's declared
-// (SATWARDEN_LOOP_1), as kernel_set_loops.c defines it. SATWARDEN_BLOCK names either.
-#define SATWARDEN_LOOP(p, label, fn)                                                                         \
-    SATWARDEN_IN_LANGUAGE(SATWARDEN_LOOP_, SATWARDEN_IS_C(p, label), p, label, fn)
-#define SATWARDEN_BLOCK(p, label, fn)                                                                        \
-    SATWARDEN_IN_LANGUAGE(SATWARDEN_BLOCK_, SATWARDEN_IS_C(p, label), p, label, fn)
-#define SATWARDEN_IN_LANGUAGE(what, c, p, label, fn) SATWARDEN_IN_LANGUAGE_OF(what, c, p, label, fn)
-#define SATWARDEN_IN_LANGUAGE_OF(what, c, p, label, fn) what##c(p, label, fn)
-#define SATWARDEN_BLOCK_0(p, label, fn) p##_##label##_block<>
-#define SATWARDEN_BLOCK_1(p, label, fn) p##_##label##_block
-#define SATWARDEN_LOOP_1(p, label, fn) extern "C" loop_function<&fn> p##_##label##_block;
-#define SATWARDEN_LOOP_0(p, label, fn)                                                                       \
-    template <auto k = &fn>                                                                                  \
-    requires(arity_of<k> == 1) void p##_##label##_block(const argument_of<k, 0>* in, result_of<k>* out,      \
-                                                        std::size_t n)                                       \
+// The loops, out of line, named after their kernels for whoever reads their machine code: each of the
+// set's declared, as its source's unit defines it; each fixture's here (each of one argument).
+#define SATWARDEN_LINKAGE(p, label) SATWARDEN_LINKAGE_OF(SATWARDEN_IS_C(p, label))
+#define SATWARDEN_LINKAGE_OF(c) SATWARDEN_LINKAGE_IN(c)
+#define SATWARDEN_LINKAGE_IN(c) SATWARDEN_LINKAGE_##c
+#define SATWARDEN_LINKAGE_0
+#define SATWARDEN_LINKAGE_1 extern "C"
+#define SATWARDEN_SET_LOOP(p, label, fn) SATWARDEN_LINKAGE(p, label) loop_function<&fn> p##_##label##_block;
+#define SATWARDEN_FIXTURE_LOOP(p, label, fn)                                                                 \
+    void p##_##label##_block(const argument_of<&fn, 0>* in, result_of<&fn>* out, std::size_t n)              \
     {                                                                                                        \
-        map_row<k>(in, out, n);                                                                              \
-    }                                                                                                        \
-    template <auto k = &fn>                                                                                  \
-    requires(arity_of<k> == 2) void p##_##label##_block(                                                     \
-        const argument_of<k, 0>* in0, const argument_of<k, 1>* in1, result_of<k>* out, std::size_t n)        \
-    {                                                                                                        \
-        map_row<k>(in0, in1, out, n);                                                                        \
-    }                                                                                                        \
-    template <auto k = &fn>                                                                                  \
-    requires(arity_of<k> ==                                                                                  \
-             3) void p##_##label##_block(const argument_of<k, 0>* in0, const argument_of<k, 1>* in1,         \
-                                         const argument_of<k, 2>* in2, result_of<k>* out, std::size_t n)     \
-    {                                                                                                        \
-        map_row<k>(in0, in1, in2, out, n);                                                                   \
+        for (std::size_t i = 0; i < n; ++i) {                                                                \
+            out[i] = fn(in[i]);                                                                              \
+        }                                                                                                    \
     }
-SATWARDEN_EACH_BODY(SATWARDEN_LOOP)
+SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_SET_LOOP)
+SATWARDEN_FIXTURES(SATWARDEN_FIXTURE_LOOP)
 
 namespace {
 
@@ -117,7 +76,7 @@ constexpr const char* code = "inlined";
 // Each body is the loop that a kernel is inlined into.
 #define SATWARDEN_LOOP_BODY(p, label, fn)                                                                    \
     body<row_loop<&fn>, decltype(&fn)> body_##p##_##label{#p "_" #label, #label, satwarden_set::pass_##p,    \
-                                                          SATWARDEN_BLOCK(p, label, fn)};
+                                                          p##_##label##_block};
 SATWARDEN_EACH_BODY(SATWARDEN_LOOP_BODY)
 
 // A call is the loop over rows filled with one tuple of argument values, a row for each argument: a

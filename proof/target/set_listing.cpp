@@ -7,10 +7,15 @@
 //   satwarden-kernel-set: reference-type <pass> <its reference's type, as the compiler spells it>
 //   satwarden-kernel-set: type <pass>_<label> <its function's type>
 //   satwarden-kernel-set: tries <pass> every|chosen <how many tuples> <first>..<last> of each argument
+// and, for each variant, the name of a type that has its function as a template argument,
+// satwarden_symbol_of_<pass>_<label><&function>, in which the compiler mangles the function's symbol
+// ("29satwarden_symbol_of_min8_maskIXadL_Z9min8_masktEEE"), so that the configure step finds which
+// source's object defines it.
 #define SATWARDEN_LISTING
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 
 #include "set.hpp"
 
@@ -109,8 +114,15 @@ constexpr line tries_line(const char* pass, const satwarden_set::choice& c)
         typed_line<decltype(&fn)>("satwarden-kernel-set: type " #p "_" #label " ");
 SATWARDEN_KERNEL_SET(SATWARDEN_TYPE_OF_PASS, SATWARDEN_TYPE_OF_VARIANT)
 
-// Every line kept, and every function that the list names taken by its address, so that the link fails
-// where no source of the set defines one.
+// The types that name each variant's symbol, outside any namespace of the program's own, so that their
+// names are the mangled symbol after the type's own name alone.
+#define SATWARDEN_SYMBOL_OF_VARIANT(p, label, fn)                                                            \
+    template <auto> struct satwarden_symbol_of_##p##_##label {                                               \
+    };
+SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_SYMBOL_OF_VARIANT)
+
+// Every line kept, every type's name, and every function that the list names taken by its address, so
+// that the link fails where no source of the set defines one.
 std::uintptr_t volatile satwarden_kept;
 #define SATWARDEN_KEEP_PASS(p, ...)                                                                          \
     satwarden_kept = reinterpret_cast<std::uintptr_t>(&SATWARDEN_REFERENCE(__VA_ARGS__));                    \
@@ -118,7 +130,8 @@ std::uintptr_t volatile satwarden_kept;
     satwarden_kept = static_cast<std::uintptr_t>(satwarden_tries_##p.at[0]);
 #define SATWARDEN_KEEP_VARIANT(p, label, fn)                                                                 \
     satwarden_kept = reinterpret_cast<std::uintptr_t>(&fn);                                                  \
-    satwarden_kept = static_cast<std::uintptr_t>(satwarden_type_of_##p##_##label[0]);
+    satwarden_kept = static_cast<std::uintptr_t>(satwarden_type_of_##p##_##label[0]);                        \
+    satwarden_kept = reinterpret_cast<std::uintptr_t>(typeid(satwarden_symbol_of_##p##_##label<&fn>).name());
 int main()
 {
     satwarden_kept = static_cast<std::uintptr_t>(satwarden_kernel_set_listing[0]);
