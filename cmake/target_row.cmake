@@ -5,11 +5,26 @@
 #   SATWARDEN_RUNS        what runs its programs for their tests ("-": the build machine)
 #   SATWARDEN_WATCHED_BY  what runs them for the path witness
 #   SATWARDEN_MENDS       the mends of its code, <compiler family>:<mend> each
+# and, where a variable is named, whether targets.txt has the triple; where none is named, a triple it
+# does not have stops the configure step.
+#   satwarden_target_row(<triple> [<found>])
 function(satwarden_target_row triple)
-    find_program(SATWARDEN_PYTHON NAMES python3 REQUIRED)
-    execute_process(COMMAND ${SATWARDEN_PYTHON} -B ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../proof/host/tables.py target ${triple}
+    if(Python3_EXECUTABLE)
+        set(python ${Python3_EXECUTABLE})
+    else() # a toolchain file's, before the project looks for Python
+        find_program(SATWARDEN_PYTHON NAMES python3 REQUIRED)
+        set(python ${SATWARDEN_PYTHON})
+    endif()
+    execute_process(COMMAND ${python} -B ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../proof/host/tables.py target ${triple}
                     OUTPUT_VARIABLE row ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT status EQUAL 0)
+    if(ARGC GREATER 1)
+        if(status EQUAL 0)
+            set(${ARGV1} ON PARENT_SCOPE)
+        else()
+            set(${ARGV1} OFF PARENT_SCOPE)
+            return()
+        endif()
+    elseif(NOT status EQUAL 0)
         message(FATAL_ERROR " ${error}")
     endif()
     separate_arguments(row UNIX_COMMAND "${row}")
