@@ -1,13 +1,15 @@
 # What this build is, as a kernel set's findings.txt knows it (its key): its target (the top-level
-# CMakeLists.txt reads its row of proof/targets.txt), the machine flags it adds to its target's own, its
-# compiler and version, the level it compiles the kernels at (the last -O of its flags, as the compiler
-# reads them), and whether its kernels are built as shipped, with their mends, or bare. Sets
+# CMakeLists.txt reads its row of proof/targets.txt), the machine flags it adds to its target's own and
+# -flto where it links with link-time optimisation, its compiler and version, the level it compiles the
+# kernels at (the last -O of its flags, the machine flags' too, as the compiler reads them), and
+# whether its kernels are built as shipped, with their mends, or bare. Sets
 #   target, isa      the target's name and the ISA whose rules the scan reads
 #   build_key        target, machine flags ("-" for none), compiler, level and mends (on, or off for
 #                    the bare formulas), as a row of the table
 #   level            the level
 #   sanitized        whether the build checks itself at run time
 #   witness          what runs its code for the path witness (qemu-user, Node.js), or nothing
+#   unwatched_why    where it is nothing, why
 #   witness_options  what the path witness needs besides
 #   qemu_plugin      where the build makes qemu's plugin for the witness, if qemu watches it
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
@@ -26,8 +28,11 @@ function(satwarden_level variable flags)
     endif()
     set(${variable} ${level} PARENT_SCOPE)
 endfunction()
-satwarden_level(level "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
-separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
+# The flags as the compiler reads them: the build type's after CMAKE_CXX_FLAGS, the machine flags
+# (add_compile_options) after both, so that a level among the machine flags is the level.
+set(all_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
+satwarden_level(level "${all_flags}")
+separate_arguments(flags UNIX_COMMAND "${all_flags}")
 set(machine_flags "")
 separate_arguments(target_flags UNIX_COMMAND "${SATWARDEN_TARGET_FLAGS}")
 foreach(flag IN LISTS flags)
@@ -35,6 +40,11 @@ foreach(flag IN LISTS flags)
         list(APPEND machine_flags ${flag})
     endif()
 endforeach()
+# A build that links with link-time optimisation (the Release builds, CMakeLists.txt, or -flto among the
+# flags) makes other code of the same level: the key says so, as the last of its flags.
+if(CMAKE_INTERPROCEDURAL_OPTIMIZATION_${build_type} OR CMAKE_INTERPROCEDURAL_OPTIMIZATION OR all_flags MATCHES "(^| )-flto")
+    list(APPEND machine_flags -flto)
+endif()
 string(TOLOWER "${CMAKE_CXX_COMPILER_ID}" compiler)
 string(REPLACE gnu gcc compiler "${compiler}")
 string(REGEX MATCH "^[0-9]+" version "${CMAKE_CXX_COMPILER_VERSION}")
@@ -66,32 +76,40 @@ endif()
 #                     and wine32), which runs the .exe in qemu's process: --wine <preloader> <loader>
 #   node              Node.js, running a copy of the module with the witness's probes (host/wasm_probes.py)
 set(witness "")
+set(unwatched_why "")
 set(witness_options "")
 set(qemu_plugin "")
 string(REPLACE "+" ";" watched "${SATWARDEN_WATCHED_BY}")
 list(POP_FRONT watched tracer)
-if(sanitized OR (NOT SATWARDEN_RUNS STREQUAL "-" AND NOT CMAKE_CROSSCOMPILING_EMULATOR))
-    set(tracer "")
+option(SATWARDEN_WITNESS "Watch the programs with the path witness, where this machine has the target's tracer" ON)
+if(NOT SATWARDEN_WITNESS)
+    set(unwatched_why "SATWARDEN_WITNESS is OFF")
+elseif(sanitized)
+    set(unwatched_why "a sanitized build, whose shadow memory qemu cannot map")
+elseif(NOT SATWARDEN_RUNS STREQUAL "-" AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(unwatched_why "no ${SATWARDEN_RUNS} runs its programs")
 elseif(watched STREQUAL wine)
     find_program(SATWARDEN_WINE_PRELOADER wine-preloader PATHS /usr/lib/wine NO_DEFAULT_PATH)
     find_program(SATWARDEN_WINE_LOADER wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
     set(witness_options --wine ${SATWARDEN_WINE_PRELOADER} ${SATWARDEN_WINE_LOADER})
     if(NOT SATWARDEN_WINE_PRELOADER OR NOT SATWARDEN_WINE_LOADER)
-        set(tracer "")
+        set(unwatched_why "no wine32-preloader, whose loader qemu runs")
     endif()
 endif()
-if(tracer MATCHES "^qemu-")
+if(tracer MATCHES "^qemu-" AND NOT unwatched_why)
     find_program(SATWARDEN_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
     set(qemu_plugin ${CMAKE_CURRENT_BINARY_DIR}/qemu_paths.so)
     list(APPEND witness_options --plugin ${qemu_plugin})
     if(NOT SATWARDEN_HOST_CXX)
-        set(tracer "")
+        set(unwatched_why "no C++ compiler for the plugin of ${tracer}")
     endif()
 endif()
-if(tracer)
+if(tracer AND NOT unwatched_why)
     find_program(SATWARDEN_TRACER ${tracer})
     if(SATWARDEN_TRACER)
         set(witness ${SATWARDEN_TRACER})
+    else()
+        set(unwatched_why "no ${tracer}")
     endif()
 endif()
 
@@ -118,7 +136,7 @@ endif()
 if(witness)
     set(tools "Branch scan and path witness")
 else()
-    set(tools "Branch scan (no path witness: no qemu-user with a C++ compiler for its plugin, wine32-preloader or Node.js runs this build)")
+    set(tools "Branch scan, and no path witness (${unwatched_why}): not watched")
 endif()
 list(JOIN build_key " " shown)
 message(STATUS "${tools}: the rows of the kernel set's findings.txt for ${shown}")

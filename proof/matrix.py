@@ -44,16 +44,20 @@ import functools
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from dataclasses import dataclass
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "host"))
 import readme_findings  # noqa: E402
+import rows  # noqa: E402
 import tables  # noqa: E402
+import verdict  # noqa: E402
 
 ROOT = tables.PROOF.parent
 # The Debian packages that builds need: every one, then by what runs its programs, its ISA and what a
@@ -168,23 +172,42 @@ def installed(package):
 
 
 CONFIGURE, BUILD, TEST = range(3)  # the steps of steps()
+# How long each step may take, in seconds, before the build is stopped and times out: a build of
+# GoogleTest and every program on one core, the tests of a full configuration (each program the verdict
+# runs has its own time-out within these, SATWARDEN_TIMEOUT).
+STEP_TIMEOUTS = (1200, 3600, 7200)
 
 
-def steps(build, jobs, fresh=True):
+@dataclass
+class Options:
+    """What every build of a run is given, beyond its cell: the cores of each, whether it is built for
+    --update (rows of what the set no longer has are then no error), whether a build that no witness
+    watched is accepted, and each program's time-out in the verdict (None: the build's own)."""
+    jobs: int = 1
+    updating: bool = False
+    accept_unwatched: bool = False
+    timeout: float = None
+
+
+def steps(build, options, fresh=True):
     """The commands that configure, build and test one build in its directory."""
-    d = str(build.directory)
+    d, jobs = str(build.directory), str(options.jobs)
     # The wine prefix that every Windows build shares is made once, before them (main).
     output = ["--output-on-failure", "--fixture-exclude-setup", "wine", "-E", "^wine_prefix$"]
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
                  f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}", f"-DSATWARDEN_KERNELS={build.kernels}",
                  f"-DSATWARDEN_WINEPREFIX={build.into / 'wine-prefix'}"]
+    # What the run gives every build, set each time, as the cells of a directory share its cache.
+    given = [f"-DSATWARDEN_UPDATING={'ON' if options.updating else 'OFF'}",
+             f"-DSATWARDEN_ACCEPT_UNWATCHED={'ON' if options.accept_unwatched else 'OFF'}"]
+    given += [f"-DSATWARDEN_TIMEOUT={options.timeout:g}"] if options.timeout else []
     # A kernel set other than the checker's builds and tests the proof's programs alone.
     checker = build.kernels == tables.CHECKER_SET
     programs = (["satwarden"] if checker else []) + ["kernel_code", "kernel_loops"]
     if build.full:
-        return [configure + [f"-DCMAKE_BUILD_TYPE={build.build_type}"] + ([] if checker else ["-DSATWARDEN_UNIT_TESTS=OFF"]),
-                ["cmake", "--build", d, "-j", str(jobs)] + ([] if checker else ["--target", *programs]),
-                ["ctest", "--test-dir", d, *output, "-j", str(jobs)]]
+        return [configure + given + [f"-DCMAKE_BUILD_TYPE={build.build_type}"] + ([] if checker else ["-DSATWARDEN_UNIT_TESTS=OFF"]),
+                ["cmake", "--build", d, "-j", jobs] + ([] if checker else ["--target", *programs]),
+                ["ctest", "--test-dir", d, *output, "-j", jobs]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
     # target and compiler share one directory, the bare formulas' too: each reconfigures it at its level
     # and rebuilds it all, and each finds there what the cells before it watched. The tests that do not
@@ -194,14 +217,14 @@ def steps(build, jobs, fresh=True):
     # A set's C sources (compiled by the C compiler beside the C++ one, kernel_set.cmake) at the same level.
     if any(build.kernels.glob("*.c")):
         configure += [f"-DCMAKE_C_FLAGS_MATRIX={build.level}"]
-    return [configure + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
-                         "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
-                         "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={build.carried}"],
-            ["cmake", "--build", d, "-j", str(jobs), "--target", *programs],
+    return [configure + given + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
+                                 "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
+                                 "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={build.carried}"],
+            ["cmake", "--build", d, "-j", jobs, "--target", *programs],
             ["ctest", "--test-dir", d, *output, "-LE", "source|full"]]
 
 
-def run(group, jobs, failing):
+def run(group, options, failing):
     """Configures, builds and tests each build of a group in turn, and leaves its rows beside its log:
     [(build, how it ended, log, seconds, what else to say)]."""
     results = []
@@ -209,124 +232,171 @@ def run(group, jobs, failing):
     for i, build in enumerate(group):
         log = build.log
         log.parent.mkdir(parents=True, exist_ok=True)
-        start, failed_at = time.monotonic(), None
+        start, failed_at, timed_out = time.monotonic(), None, False
         (build.directory / "proof" / "findings.rows").unlink(missing_ok=True)
         with open(log, "w") as out:
-            for n, step in enumerate(steps(build, jobs, fresh=i == 0)):
+            for n, step in enumerate(steps(build, options, fresh=i == 0)):
                 out.write("+ " + " ".join(step) + "\n")
                 out.flush()
-                if subprocess.run(step, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT,
-                                  stdin=subprocess.DEVNULL).returncode != 0:
+                status = within(step, out, STEP_TIMEOUTS[n])
+                if status is None:
+                    out.write(f"matrix: error: {' '.join(step[:2])} did not end within {STEP_TIMEOUTS[n]} s, and was stopped\n")
+                    timed_out = True
+                if status != 0:
                     failed_at = n
                     break
-        ended, said, words = ending(build, failed_at, log.read_text(), failing)
-        write_rows(build, ended, words)
+        ended, said, words, why = ending(build, failed_at, timed_out, log.read_text(), failing)
+        write_rows(build, ended, words, why)
         results.append((build, ended, log, time.monotonic() - start, said))
     return results
 
 
-def ending(build, failed_at, text, failing):
-    """How a build ended, what to say of it, and its compiler's words where it failed."""
+# The steps running now, each in a session of its own, and whether the run is being stopped: an
+# interrupted run stops them all, and starts no other.
+RUNNING = set()
+STOPPING = threading.Event()
+
+
+def within(command, out, timeout):
+    """Runs one step of a build, its output to the log, in a session of its own: its status, or None where
+    it did not end within its time-out and was stopped with all it started."""
+    if STOPPING.is_set():
+        return -1
+    process = subprocess.Popen(command, cwd=ROOT, stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                               start_new_session=True)
+    RUNNING.add(process)
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        kill(process)
+        return None
+    finally:
+        RUNNING.discard(process)
+
+
+def kill(process):
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+# ctest's list of the tests that failed, after "The following tests FAILED:": "   12 - verdict (Failed)"
+FAILED_TEST = re.compile(r"^\s*\d+ - (\S+) \(([^)]*)\)", re.M)
+
+
+def ending(build, failed_at, timed_out, text, failing):
+    """How a build ended, what to say of it, its compiler's words where it failed, and the lines of why
+    it did not end as it should: by its steps, its verdict's rows file (rows.py) and ctest's list of the
+    tests that failed."""
     says = None if build.full else failing.get(build.key)
+    if timed_out:
+        step = ("its configure step", "its build", "its tests")[failed_at]
+        return "timed-out", "", None, [f"{step} did not end within {STEP_TIMEOUTS[failed_at]} s"]
     if failed_at == BUILD:
         found = COMPILER_FAILS.search(text)
         if says is not None and says in text:
-            return "compiler", f": its compiler fails, as {tables.FAILURES_NAME} lists", says
+            return "compiler", f": its compiler fails, as {tables.FAILURES_NAME} lists", says, []
         if found:
-            return "compiler", f": its compiler fails: {found.group(1)}", found.group(1).strip()
-        return "broken", "", None
+            return "compiler", f": its compiler fails: {found.group(1)}", found.group(1).strip(), []
+        return "broken", "", None, why(text, 3)
     if says is not None:
-        return "broken", f": {tables.FAILURES_NAME} lists the compiler's failure \"{says}\", but it builds", None
-    rows_file = build.directory / "proof" / "findings.rows"
-    first = rows_file.read_text().split("\n", 1)[0].split() if rows_file.exists() else []
-    verdict = first[1 + len(tables.Key._fields)] if len(first) > len(tables.Key._fields) + 1 else None
-    if failed_at in (None, TEST) and verdict == "differs":
-        return "differs", "", None
-    if failed_at is None and verdict == "passed":
-        return "passed", "", None
-    return "broken", "", None
+        return "broken", f": {tables.FAILURES_NAME} lists the compiler's failure \"{says}\", but it builds", None, \
+            [f"{tables.FAILURES_NAME} lists the compiler's failure \"{says}\", but it builds"]
+    if failed_at == CONFIGURE:
+        return "broken", "", None, why(text, 3)
+    own = rows.one(build.directory / "proof" / "findings.rows")
+    if own is None and "***Timeout" in text:
+        return "timed-out", "", None, ["its verdict did not end within its time"]
+    if own is None:
+        return "broken", "", None, ["its verdict wrote no rows"] + why(text, 3)
+    ran, said, _ = own
+    tests = FAILED_TEST.findall(text.split("The following tests FAILED:")[-1]) if failed_at == TEST else []
+    if any(how == "Timeout" for _, how in tests):
+        return "timed-out", "", None, said + [f"its test {t} did not end within its time" for t, how in tests
+                                              if how == "Timeout"]
+    others = [t for t, _ in tests if t != "verdict"]
+    if others:
+        return "broken", "", None, said + [f"its test {t} failed" for t in others]
+    if failed_at == TEST and ran.ending == "passed":
+        return "broken", "", None, ["its verdict passed, but its test failed"]
+    return ran.ending, "", None, said
 
 
-def write_rows(build, ended, words):
-    """A build's rows file: "ran <key> <how it ended> [<the compiler's words>]", then the rows that its
-    verdict found. The key is the one the build worked out for itself (build.cmake), or a cell's own
-    where it has none."""
-    key_file, rows_file = build.directory / "proof" / "build_key.txt", build.directory / "proof" / "findings.rows"
-    key = key_file.read_text().split() if key_file.exists() else None if build.full else list(build.key)
-    lines = [f"ran {' '.join(key)} {ended}" + (f" {words}" if words else "")] if key else []
-    lines += rows_file.read_text().splitlines()[1:] if rows_file.exists() and ended in ("passed", "differs") else []
-    build.log.with_suffix(".rows").write_text("".join(line + "\n" for line in lines))
-    for done in (key_file, rows_file):
+def write_rows(build, ended, words, why_lines):
+    """A build's rows file (rows.py): how it ended and what its verdict found and ran. The key is the one
+    the build worked out for itself (build.cmake), or a cell's own where it has none."""
+    key_file, rows_path = build.directory / "proof" / "build_key.txt", build.directory / "proof" / "findings.rows"
+    fields = key_file.read_text().split() if key_file.exists() else None if build.full else list(build.key)
+    own = rows.one(rows_path)
+    out = build.log.with_suffix(".rows")
+    if fields is None:
+        out.write_text("")
+    elif own is None:
+        rows.write(out, rows.Ran(tables.Key(*fields), ended, {}, words or ""), why_lines)
+    else:
+        # the rows of a build that broke or timed out are what it saw before: no grid shows them
+        ran, _, g = own
+        seen = g.rows if ended in ("passed", "differs", "unwatched") else []
+        rows.write(out, ran._replace(key=tables.Key(*fields), ending=ended), why_lines, seen, g.tries,
+                   sorted(g.passes), sorted(g.kernels))
+    for done in (key_file, rows_path):
         done.unlink(missing_ok=True)  # the next cell of its directory writes its own
 
 
-def read_rows(paths):
-    """What rows files say: {key: how it ended} for each build that ran, {key: words} of the compilers
-    that failed, the rows, and the passes that try a choice of their tuples."""
-    ran, words, found, tries = {}, {}, [], []
-    width = len(tables.Key._fields)
-    order = ("passed", "compiler", "differs", "broken")  # a build that two files name ends as the worse
-    for path in paths:
-        if not Path(path).exists():
-            tables.fail(f"matrix: error: {path}: no such rows file")
-        for number, fields in tables.rows(path):
-            if fields[0] == "ran" and len(fields) >= width + 2 and fields[width + 1] in order:
-                key, ended = tables.Key(*fields[1:width + 1]), fields[width + 1]
-                ran[key] = max(ran.get(key, ended), ended, key=order.index)
-                if ended == "compiler":
-                    words[key] = " ".join(fields[width + 2:])
-            elif fields[0] == "tries" and tables.Tries.parse(" ".join(fields[1:])):
-                tries.append(tables.Tries.parse(" ".join(fields[1:])))
-            elif len(fields) == len(tables.Row._fields):
-                found.append(tables.Row(*fields))
-            else:
-                tables.fail(f"matrix: error: {path}:{number}: neither a build that ran nor a row")
-    return ran, words, list(dict.fromkeys(found)), list(dict.fromkeys(tries))
-
-
-def failed(ran, words, failing):
-    """The builds that did not pass, each with why: a compiler's failure passes where failures.txt lists
-    its words."""
-    said = {"differs": f"its rows are not those that {tables.FINDINGS_NAME} lists",
-            "broken": "its build or a run of it broke",
-            "compiler": f"its compiler fails, which {tables.FAILURES_NAME} does not list with these words"}
-    return [f"{key}: {said[ended]}" for key, ended in ran.items()
-            if ended in ("differs", "broken") or (ended == "compiler" and failing.get(key) != words.get(key))]
-
-
-def report(paths, kernels, show_rows, update):
+def report(paths, kernels, show_rows, update, accept_unwatched=False):
     """The grids of the rows files, with show_rows the rows, with update the set's tables and README
-    written from them; the keys of the builds that did not pass."""
+    written from them; the lines of the builds that did not pass, judged against the tables as they are
+    then."""
     m = tables.matrix()
-    ran, words, found, tries = read_rows(paths)
-    failing = tables.failures(kernels / tables.FAILURES_NAME)
-    print(readme_findings.grids(found, {**failing, **words}, ran, tries), end="")
-    if show_rows:
-        print("\n".join(r.line() for r in sorted(found, key=lambda r: m.order(r.key))))
+    gathered = rows.read(paths)
+    judged = verdict.judge(gathered, kernels, accept_unwatched)
     if update:
-        write_tables(kernels, ran, words, found, tries)
-        return [f"{key}: its build or a run of it broke" for key, ended in ran.items() if ended == "broken"]
-    return failed(ran, words, failing)
+        write_tables(kernels, gathered, judged)
+        judged = verdict.judge(gathered, kernels, accept_unwatched)
+    words = {key: ran.words for key, ran in gathered.ran.items() if ran.ending == "compiler"}
+    print(readme_findings.grids(gathered.rows, {**tables.failures(kernels / tables.FAILURES_NAME), **words}, judged,
+                                gathered.tries), end="")
+    if show_rows:
+        print("\n".join(r.line() for r in sorted(gathered.rows, key=lambda r: m.order(r.key))))
+    return [f"{key}: {judgement_line(j)}" for key, j in judged.items() if j.fails]
 
 
-def write_tables(kernels, ran, words, found, tries):
+def judgement_line(j):
+    """Why a build did not pass, in one line."""
+    if j.ending == "compiler":
+        return f"its compiler fails, which {tables.FAILURES_NAME} does not list with these words: {j.why[0]}"
+    said = {"differs": f"its rows are not those that {tables.FINDINGS_NAME} lists",
+            "broken": "its build or a run of it broke", "timed-out": "it did not end within its time",
+            "unwatched": "not watched"}[j.ending]
+    return said + (f": {j.why[0]}" if j.why and j.ending != "differs" else "")
+
+
+def write_tables(kernels, gathered, judged):
     """The set's findings.txt with the rows of each key that ran in place of its old ones (its comment and
-    every other key's rows kept), its failures.txt with each compiler's failure, its tuples.txt with the
-    passes that its builds say try a choice of their tuples, and its README's grids."""
+    every other key's rows kept, but those of kernels and builds the set or targets.txt no longer has),
+    its failures.txt with each compiler's failure, its tuples.txt with the passes that its builds say try
+    a choice of their tuples and the builds that compared every one, and its README's grids."""
     m = tables.matrix()
-    done = {key for key, ended in ran.items() if ended in ("passed", "differs", "compiler")}
+    done = {key for key, j in judged.items() if j.ending in ("passed", "differs", "compiler") or
+            (j.ending == "unwatched" and j.accepted)}
+    known = gathered.kernels if gathered.listed else None
     path = kernels / tables.FINDINGS_NAME
     text = path.read_text().splitlines() if path.exists() else []
     head = [line for line in text[:next((n for n, line in enumerate(text) if not line.startswith("#")), len(text))]
             if not line.startswith("# target ")]
-    kept = [r for r in tables.findings(path) if r.key not in done]
-    new = [r for r in found if r.key in done]
-    rows = sorted(kept + new, key=lambda r: m.order(r.key))  # stable: each key's rows in their order
-    path.write_text("\n".join(head + [tables.header()] + [r.line() for r in rows]) + "\n")
-    print(f"matrix: {path}: the rows of {len(done)} build{'' if len(done) == 1 else 's'} written, {len(rows)} rows in all")
+    everything = tables.findings(path, stale_ok=True)
+    kept = [r for r in tables.findings(path, known, stale_ok=True) if r.key not in done]
+    dropped = len([r for r in everything if r.key not in done]) - len(kept)
+    new = [r for r in gathered.rows if r.key in done]
+    found = sorted(kept + new, key=lambda r: m.order(r.key))  # stable: each key's rows in their order
+    path.write_text("\n".join(head + [tables.header()] + [r.line() for r in found]) + "\n")
+    print(f"matrix: {path}: the rows of {len(done)} build{'' if len(done) == 1 else 's'} written, {len(found)} rows in all"
+          + (f", {dropped} of kernels or builds it no longer has dropped" if dropped else ""))
     failures_path = kernels / tables.FAILURES_NAME
     failing = tables.failures(failures_path)
-    changed = {key: words[key] for key, ended in ran.items() if ended == "compiler"}
+    changed = {key: gathered.ran[key].words for key, j in judged.items() if j.ending == "compiler"}
     gone = [key for key in failing if key in done and key not in changed]
     if changed or gone:
         lines = failures_path.read_text().splitlines() if failures_path.exists() else []
@@ -335,10 +405,22 @@ def write_tables(kernels, ran, words, found, tries):
         lines += ["{:<10} {:<6} {:<9} {:<6} {:<8} {}".format(*key, said) for key, said in changed.items()]
         failures_path.write_text("\n".join(lines) + "\n")
         print(f"matrix: {failures_path}: {len(changed)} compilers' failures written, {len(gone)} gone")
+    # tuples.txt: the passes' choice, as the builds that ran say it now (every pass of the set is in
+    # each), and the builds that compared every tuple natively, each build's own in place of its old
     tuples_path = kernels / tables.TUPLES_NAME
-    if tries and tables.tuples(tuples_path) != tries:
-        tuples_path.write_text(TUPLES_HEAD + "".join(f"{t}\n" for t in tries))
-        print(f"matrix: {tuples_path}: the tuples of {len(tries)} passes written")
+    old = tables.tuples(tuples_path, gathered.passes if gathered.listed else None, stale=True)
+    said = [t for t in gathered.tries if t.key is None or t.key in done]
+    chosen = [t for t in said if t.key is None] if done and gathered.listed else [t for t in old if t.key is None]
+    native = {t for t in old if t.key is not None and t.key not in done} | {t for t in said if t.key is not None}
+    tries = chosen + sorted(native, key=lambda t: (m.order(t.key), t.name))
+    before = tuples_path.read_text() if tuples_path.exists() else None
+    after = TUPLES_HEAD + "".join(f"{t}\n" for t in tries) if tries else None
+    if after != before:
+        if after:
+            tuples_path.write_text(after)
+        else:
+            tuples_path.unlink()
+        print(f"matrix: {tuples_path}: the tuples of {len({t.name for t in tries})} passes written")
     readme = readme_findings.readme_of(kernels)
     if readme.exists() and readme_findings.has_grids(readme.read_text().splitlines()):
         print(f"matrix: {readme_findings.update(kernels)}: its grids rendered again")
@@ -348,8 +430,9 @@ def write_tables(kernels, ran, words, found, tries):
 
 TUPLES_HEAD = """# Each pass of the set whose calls are named by their tuples' numbers (proof/target/tuples.hpp): one of
 # several arguments, or one that tries a choice of its tuples of argument values rather than every one.
-# <pass> <how many it tries> of <how many it has>; matrix.py --update writes it, each build's verdict
-# checks it.
+# <pass> <how many it tries> of <how many it has>, then for each build that compared every tuple of it
+# natively (x86-64's full configurations at Release) <pass> <how many> of <how many> in <its key>;
+# matrix.py --update writes it, each build's verdict checks it.
 """
 
 
@@ -383,6 +466,49 @@ def chosen(args, m):
             if not (level == "-O0" and mends == "on" and c in m.full and not args.names[2:3])]
 
 
+def wine_server(into):
+    """The wine prefix that every Windows build shares, made, and its server started, to stay up until the
+    builds are done: the environment to stop it with, or None with a line where it could not."""
+    # wine returns before it has finished making a new prefix, so it is made and waited for. Then its
+    # server starts, to stay up until the builds are done (one that ends while another program starts is
+    # one that the program cannot reach: "wine client error"), with its services, which keep what they
+    # are started with open: nothing of a test's. A program run in it must then say nothing more. No
+    # wait is without end: a server that an interrupted run left behind never ends by itself.
+    wine = dict(os.environ, WINEPREFIX=str(into / "wine-prefix"), WINEDEBUG="-all")
+    into.mkdir(parents=True, exist_ok=True)
+    quiet = dict(env=wine, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                 timeout=WINE_TIMEOUT)
+    try:
+        subprocess.run(["wineserver", "--kill"], **quiet)
+        subprocess.run(["wineboot", "--init"], **quiet)
+        subprocess.run(["wineserver", "--wait"], **quiet)
+        subprocess.run(["wineserver", "--persistent"], **quiet)
+        with tempfile.TemporaryFile("w+") as said:
+            made = subprocess.run(["wine", "cmd", "/c", "exit"], **{**quiet, "stderr": said})
+            said.seek(0)
+            said = said.read().strip()
+    except subprocess.TimeoutExpired as e:
+        made, said = None, f"{' '.join(e.cmd)} did not end within {WINE_TIMEOUT} s"
+    if made is None or made.returncode != 0 or said:
+        print(f"matrix: error: the wine prefix {wine['WINEPREFIX']} is not ready: {said}")
+        stop_wine(wine)
+        return None
+    return wine
+
+
+WINE_TIMEOUT = 300
+
+
+def stop_wine(wine):
+    subprocess.run(["wineserver", "--kill"], env=wine, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=WINE_TIMEOUT)
+
+
+def stopped(signum, frame):
+    """A stop (SIGTERM) ends the run as an interrupt does: nothing it started keeps running."""
+    raise KeyboardInterrupt
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("names", nargs="*")
@@ -390,6 +516,8 @@ def main():
     parser.add_argument("--found", action="store_true")
     parser.add_argument("--update", action="store_true")
     parser.add_argument("--packages", action="store_true")
+    parser.add_argument("--accept-unwatched", action="store_true")
+    parser.add_argument("--timeout", type=float)
     parser.add_argument("--kernels", type=lambda folder: Path(folder).resolve(), default=tables.CHECKER_SET)
     parser.add_argument("--into", type=lambda folder: Path(folder).resolve(), default=ROOT / "build")
     parser.add_argument("--merge", nargs="+", metavar="ROWS")
@@ -401,7 +529,7 @@ def main():
     if not (args.kernels / "kernel_set.hpp").exists():
         tables.fail(f"matrix: error: {args.kernels}: no kernel set (no kernel_set.hpp)")
     if args.merge:
-        bad = report(args.merge, args.kernels, args.found, args.update)
+        bad = report(args.merge, args.kernels, args.found, args.update, args.accept_unwatched)
         for line in bad:
             print(f"matrix: error: {line}")
         return 1 if bad else 0
@@ -417,27 +545,14 @@ def main():
     # A full configuration builds GoogleTest and runs many tests: half the cores each, two at a time.
     per_build = max(1, args.jobs // 2) if args.full else 1
     side_by_side = max(1, args.jobs // per_build)
+    options = Options(per_build, args.update, args.accept_unwatched, args.timeout)
     print(f"== {len(todo)} builds, {side_by_side} side by side", flush=True)
     start = time.monotonic()
+    signal.signal(signal.SIGTERM, stopped)
     wine = None
     if any(b.target.runs == "wine" for b in todo):
-        # One prefix for every Windows build, made before they share it: wine returns before it has
-        # finished making a new one, so it is made and waited for. Then its server starts, to stay up
-        # until the builds are done (one that ends while another program starts is one that the program
-        # cannot reach: "wine client error"), with its services, which keep what they are started with
-        # open: nothing of a test's. A program run in it must then say nothing more.
-        wine = dict(os.environ, WINEPREFIX=str(args.into / "wine-prefix"), WINEDEBUG="-all")
-        args.into.mkdir(parents=True, exist_ok=True)
-        quiet = dict(env=wine, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineboot", "--init"], **quiet)
-        subprocess.run(["wineserver", "--wait"], **quiet)
-        subprocess.run(["wineserver", "--persistent"], **quiet)
-        with tempfile.TemporaryFile("w+") as said:
-            made = subprocess.run(["wine", "cmd", "/c", "exit"], **{**quiet, "stderr": said})
-            said.seek(0)
-            said = said.read().strip()
-        if made.returncode != 0 or said:
-            print(f"matrix: error: the wine prefix {wine['WINEPREFIX']} is not ready: {said}")
+        wine = wine_server(args.into)
+        if wine is None:
             return 1
     if not args.full and todo:
         shutil.rmtree(todo[0].carried, ignore_errors=True)
@@ -448,22 +563,29 @@ def main():
         groups.setdefault(b.name if b.full else b.directory, []).append(b)
     slowest_first = sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)
     rows_files, endings = [], []
-    with concurrent.futures.ThreadPoolExecutor(side_by_side) as pool:
-        failing = tables.failures(args.kernels / tables.FAILURES_NAME)
-        running = [pool.submit(run, g, per_build, failing) for g in slowest_first]
+    failing = tables.failures(args.kernels / tables.FAILURES_NAME)
+    pool = concurrent.futures.ThreadPoolExecutor(side_by_side)
+    try:
+        running = [pool.submit(run, g, options, failing) for g in slowest_first]
         for done in concurrent.futures.as_completed(running):
             for b, ended, log, seconds, said in done.result():
                 endings.append((b, ended))
-                print(f"{ended:<8} {b.name} ({seconds:.0f} s){said}{'' if ended == 'passed' else ': ' + str(log)}",
+                print(f"{ended:<9} {b.name} ({seconds:.0f} s){said}{'' if ended == 'passed' else ': ' + str(log)}",
                       flush=True)
-                if ended in ("differs", "broken"):
+                if ended not in ("passed", "compiler"):
                     for line in why(log.read_text()):
-                        print("         " + line)
+                        print("          " + line)
                 rows_files.append(log.with_suffix(".rows"))
-
-    if wine:
-        subprocess.run(["wineserver", "--kill"], env=wine, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+    except BaseException:
+        STOPPING.set()  # no build starts another step, and each step running is stopped
+        for process in list(RUNNING):
+            kill(process)
+        pool.shutdown(cancel_futures=True)
+        raise
+    finally:
+        pool.shutdown()
+        if wine:
+            stop_wine(wine)
     passed = sum(ended == "passed" for _, ended in endings)
     listed = sum(ended == "compiler" and failing.get(b.key) is not None for b, ended in endings if not b.full)
     print(f"== {passed} passed, {listed} whose compiler fails as {tables.FAILURES_NAME} lists, "
@@ -471,10 +593,17 @@ def main():
     for b in skipped:
         missing = [p for p in packages(b) if not installed(p)]
         print(f"   skipped {b.name}: needs {' '.join(missing)}")
-    bad = report(rows_files, args.kernels, args.found, args.update)
+    bad = report(rows_files, args.kernels, args.found, args.update, args.accept_unwatched)
     for line in bad:
         print(f"matrix: error: {line}")
-    return 1 if bad or (skipped and ci) else 0
+    if bad or (skipped and ci):
+        return 1
+    return SKIPPED if skipped else 0
+
+
+# The status of a run in which no build failed but some were skipped for want of their packages (outside
+# CI, where that fails the run): no build that did not run is a pass (ctest's tests take it as skipped).
+SKIPPED = 77
 
 
 if __name__ == "__main__":

@@ -52,7 +52,6 @@ again. A program that is watched leaves its paths there, if each call ran its bo
 import hashlib
 import json
 import os
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -60,7 +59,7 @@ from pathlib import Path
 import bodies
 import tables
 import wasm_probes
-from bodies import Failed, run_within
+from bodies import Failed, TimedOut, run_within
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>] [--wine <preloader> <loader>]"
          " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
@@ -125,10 +124,10 @@ class Tracer:
         if self.isa == "wasm":
             return self.code[self.function(address)].hex()
         start, size = self.function(address)
-        dump = subprocess.run([self.objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
-                               self.program], stdout=subprocess.PIPE, text=True, env=dict(os.environ, LC_ALL="C"))
+        dump = bodies.read_out([self.objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
+                                self.program])
         # " <address> <4 words of 8 hex digits, a space apart>  <the same as text>"
-        return "".join(line[1:].split(None, 1)[1][:35].replace(" ", "") for line in dump.stdout.splitlines()
+        return "".join(line[1:].split(None, 1)[1][:35].replace(" ", "") for line in dump.splitlines()
                        if line.startswith(" ") and len(line.split()) > 1)
 
     def watch(self, listed, entries):
@@ -224,8 +223,9 @@ def main(argv):
 
 
 def run(argv, listed=None):
-    """The witness, as main runs it: its status (0 where it could watch every body), and with --build the
-    rows of what it found. listed: the program's listing, where the caller has read it already."""
+    """The witness, as main runs it: its status (0 where it could watch every body, bodies.TIMED_OUT where
+    its tracer did not end in time), and with --build the rows of what it found. listed: the program's
+    listing, where the caller has read it already."""
     if len(argv) < 5:
         print("usage: " + USAGE, file=sys.stderr)
         return 2, []
@@ -254,7 +254,7 @@ def run(argv, listed=None):
                                            key and str(key), listed)
     except Failed as e:
         print(f"path_witness: error: {e}")
-        return 1, []
+        return bodies.TIMED_OUT if isinstance(e, TimedOut) else 1, []
     if carried:
         print(f"path_witness: every body is byte for byte one watched in {carried}: its paths are carried from there")
     failures, rows = 0, []

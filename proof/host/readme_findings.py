@@ -41,7 +41,10 @@ import tables
 ROOT = tables.PROOF.parent
 NUMBERS = "no one two three four five six seven eight nine ten".split()
 HEADS = {"on": "target", "off": "target, bare formulas"}  # the first column of each grid
-CELL_KINDS = ("leaks", "addresses vary", "variable time", "wrong", "one-path branch", "compiler fails", "broken")
+CELL_KINDS = ("leaks", "addresses vary", "variable time", "wrong", "one-path branch", "branch", "not watched",
+              "timed out", "compiler fails", "broken")
+# What a build that did not run through says in a cell, by how it ended (rows.py's endings)
+UNRUN = {"unwatched": "not watched", "timed-out": "timed out", "broken": "broken", "compiler": "compiler fails"}
 BOLD = ("leaks", "addresses vary", "variable time", "wrong")
 
 
@@ -55,24 +58,29 @@ def every_level(levels):
     return f"all {NUMBERS[len(levels)] if len(levels) < len(NUMBERS) else len(levels)}"
 
 
-def kinds_of(rows):
-    """The kinds of result of one build's rows, as CELL_KINDS names them."""
+def kinds_of(rows, watched=True):
+    """The kinds of result of one build's rows, as CELL_KINDS names them; of a build that no witness
+    watched, a branch is no one-path branch: no witness saw its paths."""
     several = {(r.code, r.kernel) for r in rows if r.kind == "paths"}
     kinds = set()
     kinds |= {"leaks"} if several else set()
     kinds |= {"addresses vary"} if any(r.kind == "addresses" for r in rows) else set()
     kinds |= {"variable time"} if any(r.kind == "vartime" for r in rows) else set()
     kinds |= {"wrong"} if any(r.kind == "wrong" for r in rows) else set()
-    kinds |= {"one-path branch"} if any(r.kind == "branches" and (r.code, r.kernel) not in several
-                                         for r in rows) else set()
+    branch = "one-path branch" if watched else "branch"
+    kinds |= {branch} if any(r.kind == "branches" and (r.code, r.kernel) not in several for r in rows) else set()
     return kinds
 
 
-def described(rows, code, tries=()):
+def described(rows, code, tries=(), watched=True):
     """One build's findings in one kind of code (body or inlined), as the lists show them; tries: the
-    passes that try a choice of their tuples."""
-    chosen = {t.name: t for t in tries if not t.every}
-    numbered = {t.name for t in tries}
+    passes that try a choice of their tuples, and those this build compared at every tuple natively;
+    watched: whether a witness watched the build, so that a branch without paths runs one."""
+    key = rows[0].key if rows else None
+    # a native comparison of every tuple is kernel_code's, of the bodies out of line
+    native = {t.name: t for t in tries if t.key is not None and t.key == key and code == "body"}
+    chosen = {t.name: t for t in tries if t.key is None and not t.every and t.name not in native}
+    numbered = {t.name for t in tries if t.key is None}
     shown = {}
     for r in rows:
         if r.code == code:
@@ -82,37 +90,47 @@ def described(rows, code, tries=()):
         said = [f"`{kernel}`"] + [f"`{m}`" for m in found.get("branches", "").split(",") if m]
         by_number = tables.pass_of(kernel, numbered) is not None
         parts = [tables.Paths(found["paths"]).described(numbered=by_number) if "paths" in found
-                 else "1 path" if "branches" in found else None,
+                 else ("1 path" if watched else "its paths not watched") if "branches" in found else None,
                  "addresses in " + tables.Paths(found["addresses"]).described("sequence", by_number)
                  if "addresses" in found else None,
                  "variable time in " + " ".join(f"`{m}`" for m in found["vartime"].split(",")) if "vartime" in found
                  else None,
-                 tables.Wrong.parse(found["wrong"]).described(chosen_of(kernel, chosen)) if "wrong" in found
+                 tables.Wrong.parse(found["wrong"]).described(among(kernel, chosen, native)) if "wrong" in found
                  else None]
         items.append(" ".join(said) + f" ({'; '.join(p for p in parts if p)})")
     return tuple(items)
 
 
-def chosen_of(kernel, chosen):
-    """How many tuples the pass of a kernel tries, where it tries a choice: "65,536" (None: every one)."""
+def among(kernel, chosen, native):
+    """Of which tuples a wrong row of a kernel counts: "the 65,536 chosen" where its pass tries a choice,
+    "its 4,294,967,296" where its build compared every one natively, else None (every one of its range)."""
+    if name := tables.pass_of(kernel, native):
+        return f"its {native[name].domain:,}"
     name = tables.pass_of(kernel, chosen)
-    return f"{chosen[name].count:,}" if name else None
+    return f"the {chosen[name].count:,} chosen" if name else None
+
+
+def build_name(key):
+    """A build as the grids name it: "x86-64 `-flto` g++ 12 -O3"."""
+    flags = "" if key.flags == "-" else f" `{key.flags.replace(',', ' ')}`"
+    return f"{key.target}{flags} {compiler_name(key.compiler)} {key.level}{'' if key.mends == 'on' else ', bare'}"
 
 
 def render(mends, found, failing, ran=None, tries=()):
     """One grid's lines and its findings' lines: of the rows found and the compilers' failures, for
-    every cell of the matrix (a README's), or for the builds that ran, {key: how it ended}; tries, the
-    passes that try a choice of their tuples, which the list of the grid of the kernels as shipped ends
-    with."""
+    every cell of the matrix (a README's), or for the builds that ran, {key: verdict.Judged}; tries, the
+    passes that try a choice of their tuples and the builds that compared every one, which the list of
+    the grid of the kernels as shipped ends with."""
     m = tables.matrix()
     found = [r for r in found if r.mends == mends]
     rows = [(t, "-") for t in m.targets if mends == "on" or any(m.has_mends(t.name, c) for c in m.compilers)]
     if ran is not None:
         rows = [(t, flags) for t, flags in rows if any(k.target == t.name and k.mends == mends for k in ran)]
-    for r in found:
-        target = m.target(r.target)
-        if (target, r.flags) not in rows:
-            rows.insert(rows.index((target, "-")) + 1, (target, r.flags))
+    for target, flags in [(m.target(r.target), r.flags) for r in found] + \
+            [(m.target(k.target), k.flags) for k in ran or () if k.mends == mends]:
+        if (target, flags) not in rows and target is not None:
+            at = [n for n, (t, _) in enumerate(rows) if t == target]
+            rows.insert(at[-1] + 1 if at else len(rows), (target, flags))
     table = [f"| {HEADS[mends]} | " + " | ".join(compiler_name(c) for c in m.compilers) + " |",
              "|---" * (len(m.compilers) + 1) + "|"]
     lines = []
@@ -130,17 +148,23 @@ def render(mends, found, failing, ran=None, tries=()):
                 if not every:
                     cells.append("not run")
                     continue
-            # Per level, its kinds of result: the compiler's failure or a broken build, else its findings'.
+            # Per level, its kinds of result: the compiler's failure, a build that broke or timed out,
+            # else its findings', and of a build that no witness watched, that too.
             of_level = {level: [r for r in found if r.key == key(level, mends)] for level in every}
-            kinds = {}
+            kinds, why = {}, {}
             for level in every:
-                ended = ran.get(key(level, mends)) if ran is not None else None
-                if failing.get(key(level, mends)) or ended == "compiler":
+                judged = ran.get(key(level, mends)) if ran is not None else None
+                ended = judged.ending if judged else None
+                if failing.get(key(level, mends)) and ran is None or ended == "compiler":
                     kinds[level] = {"compiler fails"}
-                elif ended == "broken":
-                    kinds[level] = {"broken"}
+                elif ended in ("broken", "timed-out"):
+                    kinds[level] = {UNRUN[ended]}
                 else:
-                    kinds[level] = kinds_of(of_level[level])
+                    kinds[level] = kinds_of(of_level[level], ended != "unwatched") | \
+                        ({"not watched"} if ended == "unwatched" else set())
+                if ended in ("broken", "timed-out", "unwatched"):
+                    said = f"{UNRUN[ended]}: {judged.why[0]}" if judged.why else "the build or its run broke, as its log says"
+                    why[level] = said + ("; accepted (--accept-unwatched)" if judged.accepted else "")
             parts = []
             for kind in CELL_KINDS:
                 levels = [level for level in every if kind in kinds[level]]
@@ -156,7 +180,8 @@ def render(mends, found, failing, ran=None, tries=()):
             for code in ("body", "inlined"):
                 groups = {}
                 for level in every:
-                    if shown := described(of_level[level], code, tries):
+                    watched = ran is None or ran.get(key(level, mends)) is None or ran[key(level, mends)].ending != "unwatched"
+                    if shown := described(of_level[level], code, tries, watched):
                         groups.setdefault(shown, []).append(level)
                 for kernels, alike in groups.items():
                     inlined = ", inlined in a loop" if code == "inlined" else ""
@@ -165,13 +190,18 @@ def render(mends, found, failing, ran=None, tries=()):
             for level in every:
                 if "compiler fails" in kinds[level]:
                     groups.setdefault(f"the compiler fails: `{failing.get(key(level, mends), '')}`", []).append(level)
-                elif "broken" in kinds[level]:
-                    groups.setdefault("the build or its run broke, as its log says", []).append(level)
+                elif level in why:
+                    groups.setdefault(why[level], []).append(level)
             for said, alike in groups.items():
                 lines.append(f"- {name}, {compiler_name(c)}, {' '.join(alike)}: {said}.")
         table.append(f"| {name} | " + " | ".join(cells) + " |")
-    if tries and mends == "on":
-        said = "; ".join(f"`{t.name}` {t.described()}" for t in tries)
+    # "every one" of the builds that compared every tuple and passed, of a matrix's; a README's, all
+    chosen = [t for t in tries if t.key is None]
+    passing = sorted((t for t in tries if t.key and (ran is None or (t.key in ran and not ran[t.key].fails))),
+                     key=lambda t: m.order(t.key))
+    if chosen and mends == "on":
+        said = "; ".join(f"`{t.name}` {t.described([build_name(n.key) for n in passing if n.name == t.name])}"
+                         for t in chosen)
         lines.append(f"- Tuples tried: {said}.")
     return table, lines
 

@@ -7,10 +7,12 @@ their kernels, and its own tables, each optional: findings.txt, the rows that it
 build's key; failures.txt, the builds whose compiler itself fails, with what it says; tuples.txt, each
 pass whose calls are named by their tuples' numbers (tuples.hpp: a pass of several arguments, or one that
 tries a choice of its tuples of argument values rather than every one), as "<pass> <how many it tries>
-of <how many it has>". A build writes what
-its set lists to kernel_set.txt (kernel_set.cmake): the folder, and each kernel.
+of <how many it has>", and for each build that compared every one natively "<pass> <how many> of <how
+many> in <its key>". A build writes what its set lists to kernel_set.txt (kernel_set.cmake): the folder,
+each pass and each kernel. rows.py reads and writes the rows files in which builds leave their rows.
 
-A row is one finding in one build: its key (target, machine flags beyond the target's own, compiler and
+A row is one finding in one build: its key (target, the flags beyond the target's own that change its
+code, a comma apart: machine flags, and -flto where it links with link-time optimisation; compiler and
 version, level, and "on" for the kernels as shipped with their mends or "off" for the bare formulas),
 the code (body: the kernel out of line; inlined: the kernel inlined into its loop), the kernel, the kind
 of finding and what it is:
@@ -37,9 +39,12 @@ rules, and never a row.
                                      for the path witness, and its mends as <family>:<mend>,... ("-")
     tables.py targets                "<name> <triple> <isa> <runs> <watched by>", one target a line
     tables.py isas                   the ISAs of the targets, one a line
-    tables.py check [kernel_set.txt] every row of the set's findings.txt and failures.txt, against the
-                                     targets and the set's kernels (without a listing, the checker's
-                                     tables, against the targets alone)
+    tables.py check [--updating] [kernel_set.txt]
+                                     every row of the set's findings.txt, failures.txt and tuples.txt,
+                                     against the targets and the set's kernels and passes (without a
+                                     listing, the checker's tables, against the targets alone); with
+                                     --updating (the matrix's --update, which drops them), rows of a kernel,
+                                     a pass or a build that the set or the targets no longer have pass
 
 Every reader of a table checks it first: a row that breaks a rule stops it, with one line naming the row.
 """
@@ -111,7 +116,7 @@ class Matrix:
 class Key(NamedTuple):
     """What a build is, as a set's findings.txt knows it."""
     target: str
-    flags: str  # the machine flags beyond the target's own, joined by commas; "-" for none
+    flags: str  # the machine flags beyond the target's own, and -flto, joined by commas; "-" for none
     compiler: str  # gcc-12, clang-15
     level: str  # -O0 ... -Og
     mends: str  # "on": the kernels as shipped, with their mends; "off": the bare formulas
@@ -256,20 +261,22 @@ class Wrong(NamedTuple):
 
     @classmethod
     def parse(cls, text):
+        """A wrong row's what, or None: its first tuple's values stay one field, a comma apart."""
         count, _, rest = text.partition("@")
         value, _, results = rest.partition(":")
         reference, _, result = results.partition("!=")
         numbers = [*value.split(","), reference, result]
         if not count.isdigit() or not all(n.lstrip("-").isdigit() for n in numbers):
             return None
-        return cls(int(count), *numbers)
+        return cls(int(count), value, reference, result)
 
-    def described(self, chosen=None):
-        """As the grids' lists show it; chosen: how many tuples its pass tries, of how many, where it
-        tries a choice ("65536 of 4294967296")."""
+    def described(self, among=None):
+        """As the grids' lists show it; among: of which tuples, where its pass tried not every one of
+        its range or where it is its every tuple of a native comparison ("the 65,536 chosen", "its
+        4,294,967,296")."""
         noun = "tuple" if "," in self.value else "argument value"
-        many = "" if self.count == 1 and not chosen else "s"
-        among = f" of the {chosen} chosen" if chosen else ""
+        many = "" if self.count == 1 and not among else "s"
+        among = f" of {among}" if among else ""
         shown = self.value.replace(",", ", ")
         return f"wrong at {self.count}{among} {noun}{many}, the first [{shown}] {self.reference}!={self.result}"
 
@@ -306,32 +313,41 @@ def matrix(path=TARGETS):
 
 class Tries(NamedTuple):
     """A pass whose calls are named by their tuples' numbers (tuples.hpp), one of several arguments or
-    one that tries a choice of its tuples: how many it tries, of how many it has."""
+    one that tries a choice of its tuples: how many it tries, of how many it has; with a key, how many
+    one build's native comparison of every tuple compared (kernel_code --every-tuple), which is every
+    one: "add16 4294967296 of 4294967296 in x86-64 -flto gcc-12 -O3 on"."""
     name: str
     count: int
     domain: int
+    key: "Key" = None
 
     def __str__(self):
-        return f"{self.name} {self.count} of {self.domain}"
+        return f"{self.name} {self.count} of {self.domain}" + (f" in {self.key}" if self.key else "")
 
     @classmethod
     def parse(cls, text):
         fields = text.split()
-        if len(fields) != 4 or fields[2] != "of" or not fields[1].isdigit() or not fields[3].isdigit():
+        keyed = len(fields) == 5 + len(Key._fields) and fields[4] == "in"
+        if (len(fields) != 4 and not keyed) or fields[2] != "of" or not fields[1].isdigit() or not fields[3].isdigit():
             return None
-        return cls(fields[0], int(fields[1]), int(fields[3]))
+        return cls(fields[0], int(fields[1]), int(fields[3]), Key(*fields[5:]) if keyed else None)
 
     @property
     def every(self):
         return self.count == self.domain
 
-    def described(self, full_target="x86-64"):
+    @property
+    def native(self):
+        """Whether a native build compares every one of its tuples (tuples.hpp's native_bound)."""
+        return self.domain <= NATIVE_BOUND
+
+    def described(self, every_in=()):
         """As the grids say it: "every one of its 4,096 tuples", "65,536 chosen of its 4,294,967,296
-        tuples (every one in x86-64's full configurations)", the last where a native build compares
-        every one (tuples.hpp's native_bound)."""
+        tuples (every one in x86-64 `-flto` g++ 12 -O3)", the last where builds compared every one
+        natively (every_in: their names, as the grids name a build)."""
         if self.every:
             return f"every one of its {self.domain:,} tuples"
-        every = f" (every one in {full_target}'s full configurations)" if self.domain <= NATIVE_BOUND else ""
+        every = f" (every one in {', '.join(every_in)})" if every_in else ""
         return f"{self.count:,} chosen of its {self.domain:,} tuples{every}"
 
 
@@ -340,11 +356,12 @@ NATIVE_BOUND = 1 << 32  # tuples.hpp's: a pass of at most this many tuples is co
 
 @dataclass
 class KernelSet:
-    """What a build's kernel_set.txt lists: the set's folder, each kernel's function by its name, and each
-    pass that tries a choice of its tuples."""
+    """What a build's kernel_set.txt lists: the set's folder, each kernel's function by its name, each
+    pass that tries a choice of its tuples, and the names of its passes."""
     folder: Path
     kernels: dict  # {<pass>_<label>: the function, as the set's list names it}
     tries: list = ()
+    passes: list = ()
 
     @property
     def findings(self):
@@ -363,11 +380,13 @@ def kernel_set(listing):
     """What a build's kernel_set.txt lists: "folder <path>", "pass <name> <reference>", "kernel
     <pass>_<label> <pass> <label> <function>" and "tries <pass> every|chosen <count> <first>..<last>..."
     lines."""
-    folder, kernels, tries = CHECKER_SET, {}, []
+    folder, kernels, tries, passes = CHECKER_SET, {}, [], []
     for line in Path(listing).read_text().splitlines():
         word, _, rest = line.partition(" ")
         if word == "folder":
             folder = Path(rest)
+        elif word == "pass":
+            passes.append(rest.split()[0])
         elif word == "kernel":
             name, _, _, function = rest.split()
             kernels[name] = function
@@ -378,16 +397,23 @@ def kernel_set(listing):
                 first, _, last = r.partition("..")
                 domain *= int(last) - int(first) + 1
             tries.append(Tries(name, int(count), domain))
-    return KernelSet(folder, kernels, tries)
+    return KernelSet(folder, kernels, tries, passes)
 
 
-def tuples(path):
-    """The passes that a set's tuples.txt says try a choice of their tuples (none where it has none)."""
-    said = []
+def tuples(path, passes=None, stale=False):
+    """The passes that a set's tuples.txt says try a choice of their tuples, and which builds compared
+    every one of them natively (none where it has none); checked against the passes, where given, and
+    the targets: a line that breaks a rule stops every reader, or with stale is left out."""
+    m, said = matrix(), []
     for number, fields in rows(path) if Path(path).exists() else ():
         t = Tries.parse(" ".join(fields))
-        if t is None:
-            fail(f"tables: error: {path}:{number}: {' '.join(fields)}: a line is <pass> <count> of <how many it has>")
+        wrong = ("a line is <pass> <count> of <how many it has> [in <target> <flags> <compiler> <level> <mends>]"
+                 if t is None else f"no pass {t.name} in the kernel set" if passes is not None and t.name not in passes
+                 else t.key and key_problem(t.key, m))
+        if wrong and stale and t is not None:
+            continue
+        if wrong:
+            fail(f"tables: error: {path}:{number}: {' '.join(fields)}: {wrong}")
         said.append(t)
     return said
 
@@ -443,9 +469,16 @@ def rows_problem(found):
             for r in found if r.kind == "paths" and r.code == "body" and (r.key, r.kernel) not in scanned]
 
 
-def findings(path, known=None):
+def stale(r, m, known):
+    """Whether a row that breaks a rule does so because the set or targets.txt no longer has what it
+    names: a kernel, or a build of its key."""
+    return key_problem(r.key, m) is not None or (known is not None and r.kernel not in known)
+
+
+def findings(path, known=None, stale_ok=False):
     """The rows of a set's findings.txt (none where it has none), checked against the kernels known, if
-    given; a row that breaks a rule stops every reader of the table."""
+    given; a row that breaks a rule stops every reader of the table, but where stale_ok a row of a kernel
+    or a build that the set or targets.txt no longer has, which is left out."""
     m = matrix()
     found, seen = [], set()
     for number, fields in rows(path) if Path(path).exists() else ():
@@ -454,6 +487,8 @@ def findings(path, known=None):
             fail(f"{where}: a row has {len(Row._fields)} fields: {' '.join(Row._fields)}")
         r = Row(*fields)
         wrong = row_problem(r, m, known) or ("a finding is listed once" if r.finding in seen else None)
+        if wrong and stale_ok and stale(r, m, known):
+            continue
         if wrong:
             fail(f"{where}: {wrong}")
         seen.add(r.finding)
@@ -477,9 +512,9 @@ def failures(path):
     return failing
 
 
-def expected(key, kernels):
-    """The rows of a build's key in its kernel set's findings.txt."""
-    return [r for r in findings(kernels.findings, kernels.kernels) if r.key == key]
+def expected(key, kernels, stale_ok=False):
+    """The rows of a build's key in its kernel set's findings.txt (stale_ok: findings)."""
+    return [r for r in findings(kernels.findings, kernels.kernels, stale_ok) if r.key == key]
 
 
 def main(argv):
@@ -496,10 +531,15 @@ def main(argv):
             print(t.name, t.triple, t.isa, t.runs, t.watched)
     elif argv[1:] == ["isas"]:
         print("\n".join(dict.fromkeys(t.isa for t in m.targets)))
-    elif argv[1:2] == ["check"] and len(argv) <= 3:
-        s = kernel_set(argv[2]) if len(argv) == 3 else KernelSet(CHECKER_SET, None)
-        print(f"tables: {len(findings(s.findings, s.kernels))} rows of {s.findings} and {len(failures(s.failures))} "
-              f"of {s.failures}, each naming what {TARGETS.name}{' and the set' if s.kernels else ''} define")
+    elif argv[1:2] == ["check"] and len(argv) <= 4:
+        updating = "--updating" in argv[2:]
+        listing = [a for a in argv[2:] if a != "--updating"]
+        s = kernel_set(listing[0]) if listing else KernelSet(CHECKER_SET, None)
+        said = len(findings(s.findings, s.kernels, updating))
+        tuples(s.tuples, s.passes or None, updating)
+        print(f"tables: {said} rows of {s.findings} and {len(failures(s.failures))} of {s.failures}, each naming "
+              f"what {TARGETS.name}{' and the set' if s.kernels else ''} define"
+              + (", but those of what the set or the targets no longer have, which --update drops" if updating else ""))
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -1,53 +1,81 @@
 #!/usr/bin/env python3
 """The verdict on one build: runs its tools, gathers the rows of what they find, and compares them with
 the rows of the build's key in its kernel set's findings.txt. The one place where a build passes or
-fails on its findings.
+fails on its findings, and where the matrix judges the rows files of many builds (judge).
 
     verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>
-               [--runner <command>... --] [check <program>]... [branch_scan <its arguments>]
+               [--timeout <seconds>] [--unwatched <why>] [--accept-unwatched] [--updating]
+               [--runner <command>... --] [check <program>]... [every_tuple <program>] [branch_scan <its arguments>]...
                [path_witness <its arguments>]...
 
 Each tool prints what it sees and gives it as rows (tables.py), whatever the table lists:
 - check: the program (kernel_code, kernel_loops), run as its tests run it (--runner: qemu-user, wine,
-  Node.js, or nothing on the build machine), compares each body with its reference at every argument
-  value; each that differs somewhere is a row of kind "wrong";
+  Node.js, or nothing on the build machine), compares each body with its reference at every tuple its
+  pass tries; each that differs somewhere is a row of kind "wrong" (how many tuples, the first, both
+  results);
+- every_tuple: the same check, natively, at every tuple of each pass that has at most 2^32 of them
+  (kernel_code --every-tuple), in place of the check of that program;
 - branch_scan.py, on either program: rows of kind "branches" (of kernel_code's bodies alone) and
   "vartime";
 - path_witness.py, on either program: rows of kind "paths" and "addresses".
 harness.hpp's fixtures, each a kernel that leaks in its own way, make no row, but each tool must see
 what they are: the check, that the branching one (no clamp) gives wrong results and the others none;
 the scan, the branch and the division; the witness, the branch's paths and the table's addresses.
+
 The verdict then prints one line for each finding that differs from the table: one found that the table
 does not list, one listed that is not found, one whose what differs; and one for each body that runs
-several paths where the scan names no branch (a hole in the scan's rules). A tool that cannot do its work
-(a program that stops, a tracer that dies, a fixture that a tool does not see for what it is) breaks the
-build. The rows file gets "ran <key> passed|differs|broken", then every row found, for the matrix
-(matrix.py), which gathers them into its grids and can write them into findings.txt (--update).
+several paths where the scan names no branch (a hole in the scan's rules). A tool that cannot do its
+work (a program that stops or traps, a tracer that dies, a fixture that a tool does not see for what it
+is) breaks the build; one that does not end within its time-out (--timeout, 600 s for each program it
+runs) times it out, and the line names the program, the kernel and, where the program could say it, the
+tuple. A build whose target has a witness (proof/targets.txt: watched by) that did not watch every
+program it checked is not watched (--unwatched says why: no tracer), and fails unless it is accepted
+(--accept-unwatched). --updating: the matrix writes the set's tables anew after this build (--update),
+so rows and tuples of kernels, passes or builds that the set or targets.txt no longer has are left
+for it to drop, not compared. The rows file (rows.py) gets "ran <key> <ending> <tool>:<program>,...", a line
+for each failure, the set's passes and kernels, the tuples its passes try, then every row found.
 """
+import contextlib
+import io
 import re
-import subprocess
 import sys
 from pathlib import Path
+from typing import NamedTuple
 
 import bodies
 import branch_scan
 import path_witness
+import rows as rows_file
 import tables
 
-TOOLS = {"check": None, "branch_scan": branch_scan.run, "path_witness": path_witness.run}
+TOOLS = {"check": None, "every_tuple": None, "branch_scan": branch_scan.run, "path_witness": path_witness.run}
 # Where each tool's arguments name its program and the ISA
-PROGRAM_AND_ISA = {"check": (0, None), "branch_scan": (1, 2), "path_witness": (2, 3)}
+PROGRAM_AND_ISA = {"check": (0, None), "every_tuple": (0, None), "branch_scan": (1, 2), "path_witness": (2, 3)}
 USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>"
-         " [--runner <command>... --] [check <program>]... [branch_scan <its arguments>] [path_witness <its arguments>]...")
+         " [--timeout <seconds>] [--unwatched <why>] [--accept-unwatched] [--updating] [--runner <command>... --]"
+         " [check <program>]... [every_tuple <program>] [branch_scan <its arguments>]... [path_witness <its arguments>]...")
+TIMEOUT = 600
 # harness.hpp's fixtures: the one that the programs' check must see give wrong results, every one, and
 # what each tool must see in them
 FIXTURES = BRANCHING, TABLE, DIVISION = ("branching_fixture", "table_fixture", "division_fixture")
 WRONG_FIXTURE = BRANCHING
 FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION],
                    "path_witness": ["--branching", BRANCHING, "--addressing", TABLE]}
-# program.hpp's line for each tuple of argument values at which a body gives another result than its
-# reference: "<program>: error: <pass> <label>: [<value>, ...] <reference's>!=<body's>"
-WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+(?:, -?\d+)*)\] (-?\d+)!=(-?\d+)$")
+# program.hpp's lines: a body that gives another result than its reference somewhere, with its first
+# such tuple and at how many it differs; what the check runs now; a trap or a stop, where it ran
+WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+(?:, -?\d+)*)\] (-?\d+)!=(-?\d+), "
+                   r"wrong at (\d+) of \d+ (?:chosen )?(?:argument values|tuples)$")
+CHECKING = re.compile(r"^\w+: checking (\S+) (\S+)$")
+STOPPED = re.compile(r"^\w+: error: (?:(\S+) (\S+): (\[[^]]*\]) )?stopped by (\w+)$")
+TIMED_OUT = bodies.TIMED_OUT
+
+
+class Ended(NamedTuple):
+    """What one run of a tool gave: its status (0, 1 where it broke, TIMED_OUT), its rows, and the lines
+    of why it did not do its work."""
+    status: int
+    rows: list
+    why: list
 
 
 def runs(args):
@@ -63,44 +91,92 @@ def runs(args):
     return found
 
 
-def check(program, runner, key, listed):
+def check(program, runner, key, listed, every, timeout):
     """The program's own comparison of its bodies with their references, the fixtures' too (--fixture),
-    a line for each argument value at which one differs: (whether it ran and saw the branching fixture
-    alone of them give wrong results, a row for each body that differs, with how often and where first).
-    Of each such body's lines the first is shown."""
-    run = subprocess.run([*runner, program, "--fixture"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    wrong = {}
-    for line in run.stdout.replace("\r", "").splitlines():
-        m = WRONG.match(line)
-        if m is None:
-            print(f"check: {line}")
+    at every tuple where every: a row for each body that differs, with how often and where first, and
+    whether it ran and saw the branching fixture alone of them give wrong results."""
+    options = ["--fixture", *(["--every-tuple"] if every else [])]
+    shown = " ".join([Path(program).name, *options])
+    try:
+        printed, status, said = bodies.run_for([*runner, program, *options], timeout)
+        timed_out = False
+    except bodies.TimedOut as e:
+        printed, status, said, timed_out = e.printed, None, "", True
+    except bodies.Failed as e:
+        return Ended(1, [], [str(e)])
+    wrong, running, stops = {}, None, []
+    for line in printed.replace("\r", "").splitlines():
+        if m := WRONG.match(line):
+            kernel = f"{m.group(1)}_{m.group(2)}"
+            wrong[kernel] = tables.Wrong(int(m.group(6)), m.group(3).replace(" ", ""), *m.group(4, 5))
+        elif m := CHECKING.match(line):
+            running = f"{m.group(1)}_{m.group(2)}"
             continue
-        kernel = f"{m.group(1)}_{m.group(2)}"
-        if kernel not in wrong:
-            print(f"check: {line}")
-            wrong[kernel] = [0, m.group(3).replace(" ", ""), *m.group(4, 5)]
-        wrong[kernel][0] += 1
-    for kernel, (count, *_) in wrong.items():
-        if count > 1:
-            print(f"check: ... and at {count - 1} more tuples of {kernel}")
+        elif m := STOPPED.match(line):
+            where = f"{m.group(1)}_{m.group(2)} at {m.group(3)}" if m.group(1) else "before its first body"
+            stops.append(f"{shown} stopped by {m.group(4)} in {where}")
+        print(f"check: {line}")
+    if timed_out:
+        where = next((s.split(" in ", 1)[1] for s in stops if "SIGTERM" in s), running)
+        return Ended(TIMED_OUT, [], [f"{shown} did not end within {timeout:g} s" + (f", in {where}" if where else "")])
     code = listed.bodies[0].code
-    rows = [tables.Row(*key, code, kernel, "wrong", str(tables.Wrong(*first)))
-            for kernel, first in wrong.items() if kernel not in FIXTURES]
+    found = [tables.Row(*key, code, kernel, "wrong", str(first)) for kernel, first in wrong.items()
+             if kernel not in FIXTURES]
     others = [kernel for kernel in FIXTURES if kernel in wrong and kernel != WRONG_FIXTURE]
-    ran = run.returncode == 1 and WRONG_FIXTURE in wrong and not others
-    if not ran:
-        print(f"verdict: error: {' '.join([*runner, program])} --fixture stopped with status {run.returncode}"
-              + ("" if WRONG_FIXTURE in wrong else f", and did not see {WRONG_FIXTURE}, which is no clamp, give a wrong result")
-              + "".join(f", and saw {kernel} give a wrong result" for kernel in others))
-    return ran, rows
+    if stops or status not in (0, 1):
+        return Ended(1, found, stops[:1] or [f"{shown} stopped with status {status}" + (f": {said}" if said else "")
+                                             + (f", in {running}" if running else "")])
+    if status != 1 or WRONG_FIXTURE not in wrong or others:
+        why = (f"{shown} ended with status {status}" +
+               ("" if WRONG_FIXTURE in wrong else f", and did not see {WRONG_FIXTURE}, which is no clamp, give a wrong result")
+               + "".join(f", and saw {kernel} give a wrong result" for kernel in others))
+        return Ended(1, found, [why])
+    return Ended(0, found, [])
 
 
-def chosen(kernels):
-    """One line for each pass of which the build and the set's tuples.txt say another choice of tuples."""
-    said = tables.tuples(kernels.tuples)
-    return ([f"pass {t.name} tries {t.count} of its {t.domain} tuples, which {kernels.tuples} does not list"
-             for t in kernels.tries if t not in said] +
-            [f"{kernels.tuples} lists {t}, which this build does not try" for t in said if t not in kernels.tries])
+class Said(io.TextIOBase):
+    """Standard output as a tool prints it, kept too: the lines with which it fails."""
+
+    def __init__(self, tool):
+        self.tool, self.text = tool, ""
+
+    def write(self, text):
+        self.text += text
+        return sys.__stdout__.write(text)
+
+    def errors(self):
+        return [line.split(": error: ", 1)[1] for line in self.text.splitlines()
+                if line.startswith(f"{self.tool}: error: ")]
+
+
+def tool(name, args, key, listed, timeout):
+    """One run of the scan or the witness, in this process: what it gave."""
+    said = Said(name)
+    with contextlib.redirect_stdout(said):
+        status, found = TOOLS[name]([name, *args, "--build", *key, *FIXTURE_OPTIONS[name],
+                                     *(["--timeout", str(timeout)] if name == "path_witness" else [])], listed)
+    program = Path(args[PROGRAM_AND_ISA[name][0]]).name
+    return Ended(status, found, [f"{name} of {program}: {line}" for line in said.errors()] if status else [])
+
+
+def chosen(kernels, key, every, updating=False):
+    """One line for each pass of which the build and the set's tuples.txt say another choice of tuples:
+    each pass's choice, and where the build compares every tuple natively (every), of this key's."""
+    said = tables.tuples(kernels.tuples, kernels.passes or None, stale=updating)
+    tries = [*kernels.tries, *natively(kernels.tries, key, every)]
+    mine = [t for t in said if t.key in (None, key)]
+    return ([f"pass {t.name} tries {t.count} of its {t.domain} tuples{in_key(t)}, which {kernels.tuples} does not list"
+             for t in tries if t not in said] +
+            [f"{kernels.tuples} lists {t}, which this build does not try" for t in mine if t not in tries])
+
+
+def in_key(t):
+    return " natively in this build" if t.key else ""
+
+
+def natively(tries, key, every):
+    """What a build that compares every tuple natively compares of each pass that tries a choice."""
+    return [tables.Tries(t.name, t.domain, t.domain, key) for t in tries if every and not t.every and t.native]
 
 
 def compare(found, listed, table):
@@ -117,15 +193,70 @@ def compare(found, listed, table):
     return lines + tables.rows_problem(found)
 
 
+def unwatched(key, ran):
+    """Where a build's target has a witness (proof/targets.txt) that did not watch every program it
+    checked: the programs it did not watch."""
+    target = tables.matrix().target(key.target)
+    if target is None or target.watched == "-":
+        return []
+    return sorted(ran.checked() - set(ran.tools.get("path_witness", ())))
+
+
+class Judged(NamedTuple):
+    """A build's rows judged against the tables as they are: how it ended (rows.ENDINGS), whether that
+    fails the run, and the lines of why."""
+    ending: str
+    fails: bool
+    why: list
+    accepted: bool = False  # a build that no witness watched, accepted so
+
+
+def judge(gathered, folder, accept_unwatched=False):
+    """The builds of rows files, each judged against its set's tables as they are now (folder: the set's):
+    {key: Judged}. A build passes where it ran every tool its target has on every program it built and
+    its rows are those that findings.txt lists for its key, or where its compiler fails as failures.txt
+    lists; one that no witness watched passes so only where accept_unwatched says so."""
+    table = Path(folder) / tables.FINDINGS_NAME
+    listed = tables.findings(table, gathered.kernels or None, stale_ok=True)
+    failing = tables.failures(Path(folder) / tables.FAILURES_NAME)
+    judged = {}
+    for key, ran in gathered.ran.items():
+        why = list(gathered.failed.get(key, []))
+        if ran.ending == "compiler":
+            judged[key] = Judged("compiler", failing.get(key) != ran.words, [ran.words])
+            continue
+        if ran.ending in ("broken", "timed-out"):
+            judged[key] = Judged(ran.ending, True, why)
+            continue
+        differences = compare([r for r in gathered.rows if r.key == key], [r for r in listed if r.key == key], table)
+        blind = unwatched(key, ran)
+        if ran.ending == "unwatched" or blind:
+            said = why or [f"no witness watched {', '.join(blind) or 'its programs'}"]
+            judged[key] = Judged("unwatched", not accept_unwatched or bool(differences), said + differences,
+                                 accept_unwatched)
+        else:
+            judged[key] = Judged("differs" if differences else "passed", bool(differences), differences)
+    return judged
+
+
 def main(argv):
     args = argv[2:]
-    key, kernels, runner = None, None, []
-    while args[:1] in (["--kernels"], ["--build"], ["--runner"]):
+    key, kernels, runner, timeout, blind_why, accept, updating = None, None, [], TIMEOUT, None, False, False
+    while args[:1] in (["--kernels"], ["--build"], ["--runner"], ["--timeout"], ["--unwatched"], ["--accept-unwatched"],
+                       ["--updating"]):
         if args[0] == "--kernels":
             kernels, args = tables.kernel_set(args[1]), args[2:]
         elif args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             args = args[1 + len(key):]
+        elif args[0] == "--timeout":
+            timeout, args = float(args[1]), args[2:]
+        elif args[0] == "--unwatched":
+            blind_why, args = args[1], args[2:]
+        elif args[0] == "--accept-unwatched":
+            accept, args = True, args[1:]
+        elif args[0] == "--updating":
+            updating, args = True, args[1:]
         else:
             end = args.index("--") if "--" in args else len(args)
             runner, args = args[1:end], args[end + 1:]
@@ -134,35 +265,50 @@ def main(argv):
         print("usage: " + USAGE, file=sys.stderr)
         return 2
     # The ISA, which the scan and the witness name, says how a listing's addresses read (ARM's Thumb bit).
-    isa = next((tool_args[PROGRAM_AND_ISA[tool][1]] for tool, tool_args in todo if tool != "check"), "")
-    broken, found, listings = False, [], {}
-    for tool, tool_args in todo:
-        program = tool_args[PROGRAM_AND_ISA[tool][0]]
+    isa = next((tool_args[PROGRAM_AND_ISA[name][1]] for name, tool_args in todo if "check" not in name and
+                name != "every_tuple"), "")
+    statuses, found, why, listings, tools = [], [], [], {}, {}
+    for name, tool_args in todo:
+        program = tool_args[PROGRAM_AND_ISA[name][0]]
         if program not in listings:
-            listings[program], problem = bodies.run_listing([*runner, program], isa)
+            listings[program], problem = bodies.run_listing([*runner, program], isa, timeout)
             if listings[program] is None:
                 print(f"verdict: error: {problem}")
+                statuses.append(TIMED_OUT if "did not end within" in problem else 1)
+                why.append(problem)
         if listings[program] is None:
-            broken = True
             continue
-        if tool == "check":
-            ran, rows = check(program, runner, key, listings[program])
+        if name in ("check", "every_tuple"):
+            ended = check(program, runner, key, listings[program], name == "every_tuple", timeout)
         else:
-            status, rows = TOOLS[tool]([tool, *tool_args, "--build", *key, *FIXTURE_OPTIONS[tool]], listings[program])
-            ran = status == 0
-        broken |= not ran
-        found += rows
+            ended = tool(name, tool_args, key, listings[program], timeout)
+        tools.setdefault(name, []).append(Path(program).name)
+        statuses.append(ended.status)
+        found += ended.rows
+        why += ended.why
+        for line in ended.why if name in ("check", "every_tuple") else ():
+            print(f"verdict: error: {line}")
     # A fixture is no kernel of the set: whatever a tool finds in one is no row (a division that calls the
     # runtime's routine runs several paths, say).
     found = list(dict.fromkeys(r for r in found if r.kernel not in FIXTURES))
-    differences = compare(found, tables.expected(key, kernels), kernels.findings) + chosen(kernels)
+    every = "every_tuple" in tools
+    differences = (compare(found, tables.expected(key, kernels, updating), kernels.findings)
+                   + chosen(kernels, key, every, updating))
     for line in differences:
         print(f"verdict: error: {line}")
-    status = "broken" if broken else "differs" if differences else "passed"
-    lines = [f"ran {key} {status}", *(f"tries {t}" for t in kernels.tries), *map(str, found)]
-    Path(argv[1]).write_text("".join(f"{line}\n" for line in lines))
-    print(f"verdict: {status}: {len(found)} row{'' if len(found) == 1 else 's'} found, in {argv[1]}")
-    return 0 if status == "passed" else 1
+    ran = rows_file.Ran(key, "passed", {t: tuple(p) for t, p in tools.items()})
+    blind = unwatched(key, ran)
+    if blind:
+        line = f"{blind_why or 'no witness ran'}, so no witness watched {', '.join(blind)}"
+        print(f"verdict: {'' if accept else 'error: '}not watched: {line}{' (accepted)' if accept else ''}")
+        why.append(line)
+    ending = ("timed-out" if TIMED_OUT in statuses else "broken" if any(statuses) else "unwatched" if blind
+              else "differs" if differences else "passed")
+    tries = [*kernels.tries, *natively(kernels.tries, key, every)]
+    rows_file.write(argv[1], ran._replace(ending=ending), why, found, tries, kernels.passes, kernels.kernels)
+    print(f"verdict: {ending}: {len(found)} row{'' if len(found) == 1 else 's'} found, in {argv[1]}")
+    passes = ending == "passed" or (ending == "unwatched" and accept and not differences)
+    return 0 if passes else 1
 
 
 if __name__ == "__main__":

@@ -8,6 +8,9 @@
 //                        it), inlined into the caller at every level, and writes the results to out
 #pragma once
 
+#if !defined(__wasi__)
+#include <csignal>
+#endif
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -16,34 +19,111 @@ namespace {
 
 template <class Result> Result results[results_per_call];
 
-// Whether a body gives its reference's result at every tuple of argument values that the choice holds:
-// prints one line for each tuple at which it does not, as the checker's report does, with the pass's
-// name and the variant's label, the tuple, its reference's result and then the body's.
+// What the check runs now: the body's pass and label, and the tuple it is called at, for the line that
+// a trap or a stop prints (stopped).
+struct running {
+    const char* pass;
+    const char* label;
+    const satwarden_set::choice* tuples;
+    const std::uint64_t* t;
+};
+running now{};
+
+// A tuple as the lines print it: "[1234, 3456]".
+void print_tuple(const satwarden_set::choice& c, const std::uint64_t* t)
+{
+    std::printf("[");
+    for (std::size_t i = 0; i < c.arity; ++i) {
+        print_value(t[i], c.of[i].is_signed, i == 0 ? "" : ", ");
+    }
+    std::printf("]");
+}
+
+#if !defined(__wasi__)
+// Where a trap (a division by zero, a fault) or a stop (the verdict's, at its time-out) ends the check:
+// one line naming the body, the tuple it ran at and the signal, then the signal's own end, so that the
+// status says it too. (WebAssembly has no signals: there the runtime names the trap.)
+extern "C" void stopped(int sig)
+{
+    const char* name = sig == SIGFPE    ? "SIGFPE"
+                       : sig == SIGSEGV ? "SIGSEGV"
+                       : sig == SIGILL  ? "SIGILL"
+                                        : "SIGTERM";
+    if (now.pass != nullptr) {
+        std::printf("%s: error: %s %s: ", program, now.pass, now.label);
+        print_tuple(*now.tuples, now.t);
+        std::printf(" stopped by %s\n", name);
+    } else {
+        std::printf("%s: error: stopped by %s\n", program, name);
+    }
+    std::fflush(stdout);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
+// The check's output unbuffered, so that what it said before a trap or a stop is not lost, and the
+// signals that end it caught.
+void watch_for_stops()
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+#if !defined(__wasi__)
+    for (const int sig : {SIGFPE, SIGSEGV, SIGILL, SIGTERM}) {
+        std::signal(sig, stopped);
+    }
+#endif
+}
+
+// What the check tried of a pass, as its line says it: "65536 chosen tuples", "65536 argument values".
+void print_tried(const satwarden_set::choice& c)
+{
+    std::printf("%llu %s%s", static_cast<unsigned long long>(c.count), c.every ? "" : "chosen ",
+                c.arity == 1 ? "argument values" : "tuples");
+}
+
+// Whether a body gives its reference's result at every tuple of argument values that the choice holds.
+// Where it does not, one line, as the checker's report names a disagreement: the pass's name and the
+// variant's label, the first tuple at which it differs with its reference's result and then the
+// body's, and at how many of the tuples it differs: "kernel_code: error: add12 wrong_once: [1234, 3456]
+// 4095!=4094, wrong at 1 of 16777216 tuples".
 template <class B> bool check_every_tuple(const B& b, const satwarden_set::choice& c)
 {
     using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
     constexpr bool signed_result = std::is_signed_v<result>;
-    bool same = true;
+    std::uint64_t wrong = 0;
     std::uint64_t t[3]{};
+    std::uint64_t first[3]{};
+    result first_ref{};
+    result first_got{};
+    std::printf("%s: checking %s %s\n", program, b.pass.name, b.label);
+    now = {b.pass.name, b.label, &c, t};
     for (std::uint64_t k = 0; k < c.count; ++k) {
         satwarden_set::next_tuple(c, k, t);
         const result ref = call_at(b.pass.reference, t);
         call_one(b, t, results<result>);
         for (const result got : results<result>) {
             if (got != ref) {
-                std::printf("%s: error: %s %s: [", program, b.pass.name, b.label);
-                for (std::size_t i = 0; i < c.arity; ++i) {
-                    print_value(t[i], c.of[i].is_signed, i == 0 ? "" : ", ");
+                if (wrong == 0) {
+                    std::memcpy(first, t, sizeof t);
+                    first_ref = ref;
+                    first_got = got;
                 }
-                print_value(static_cast<std::uint64_t>(ref), signed_result, "] ");
-                print_value(static_cast<std::uint64_t>(got), signed_result, "!=");
-                std::printf("\n");
-                same = false;
+                ++wrong;
                 break;
             }
         }
     }
-    return same;
+    now = {};
+    if (wrong != 0) {
+        std::printf("%s: error: %s %s: ", program, b.pass.name, b.label);
+        print_tuple(c, first);
+        print_value(static_cast<std::uint64_t>(first_ref), signed_result, " ");
+        print_value(static_cast<std::uint64_t>(first_got), signed_result, "!=");
+        std::printf(", wrong at %llu of ", static_cast<unsigned long long>(wrong));
+        print_tried(c);
+        std::printf("\n");
+    }
+    return wrong == 0;
 }
 
 // The tuples a body is checked at: its pass's, or where every tuple is asked for (of every pass, or of
@@ -141,9 +221,10 @@ void list_bodies()
 
 } // namespace
 
-//   <program> [--fixture]   the check, of the fixtures too, last: exits 1 after any disagreement
-//   <program> --every-tuple [<pass>]   the check at every tuple of each pass (or of the one named) that
-//                           has at most native_bound (tuples.hpp)
+//   <program> [--fixture] [--every-tuple [<pass>]]
+//                           the check, of the fixtures too, last, and with --every-tuple at every tuple
+//                           of each pass (or of the one named) that has at most native_bound
+//                           (tuples.hpp): exits 1 after any disagreement
 //   <program> --list        the listing of the bodies, for the scan and the witness (bodies.py)
 //   <program> --paths       the calls of every body at every tuple its pass tries, for the witness
 int main(int argc, char** argv)
@@ -156,7 +237,16 @@ int main(int argc, char** argv)
         call_every_value();
         return 0;
     }
-    const bool every = argc > 1 && std::strcmp(argv[1], "--every-tuple") == 0;
-    const every_tuple asked{every, every && argc > 2 ? argv[2] : nullptr};
-    return check_every_body(argc > 1 && std::strcmp(argv[1], "--fixture") == 0, asked) ? 0 : 1;
+    bool fixture = false;
+    every_tuple asked{false, nullptr};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fixture") == 0) {
+            fixture = true;
+        } else if (std::strcmp(argv[i], "--every-tuple") == 0) {
+            asked.asked = true;
+            asked.pass = i + 1 < argc && argv[i + 1][0] != '-' ? argv[++i] : nullptr;
+        }
+    }
+    watch_for_stops();
+    return check_every_body(fixture, asked) ? 0 : 1;
 }

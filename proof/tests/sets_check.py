@@ -11,6 +11,16 @@ folder of its own:
                                       wrong pair
     sets_check.py matching <folder>   sets/matching, whose bodies no name finds: the run passes, with the
                                       one row its findings.txt lists
+    sets_check.py stops <folder>      sets/traps, whose kernel traps at one value, and sets/spins, whose
+                                      kernel never returns at one: each build fails, broken or timed out,
+                                      and its grid names the kernel, the value and the signal or the
+                                      time-out, in one line
+    sets_check.py unwatched <folder>  sets/matching built by hand without the path witness: its verdict
+                                      fails, not watched, and passes where that is accepted; the grid of
+                                      its rows says so, and --merge fails unless told to accept it
+
+Where the matrix skips the cell for want of its packages, the check exits 77, which ctest reports as
+skipped: no check that did not run passes.
 """
 import shutil
 import subprocess
@@ -18,14 +28,22 @@ import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+ROOT = HERE.parent.parent
 MATRIX = HERE.parent / "matrix.py"
 CELL = ["x86-64", "gcc-12", "-O2"]
 
 
-def matrix(kernels, work, *options):
-    """The matrix's status and what it printed from its first grid on."""
+SKIPPED = 77  # matrix.py's status where it skipped a build for want of its packages, and ctest's skip
+
+
+def matrix(kernels, work, *options, cell=CELL):
+    """The matrix's status and what it printed from its first grid on; where it skipped the cell, the
+    check ends, skipped."""
     run = subprocess.run([sys.executable, "-B", str(MATRIX), "--kernels", str(kernels), "--into", str(work / "build"),
-                          *options, *CELL], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                          *options, *cell], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if run.returncode == SKIPPED:
+        print(f"sets_check: skipped: the matrix skipped its cell {' '.join(cell)}:\n{run.stdout}")
+        sys.exit(SKIPPED)
     grids = run.stdout[run.stdout.find("| target"):] if "| target" in run.stdout else run.stdout
     return run.returncode, grids, run.stdout
 
@@ -66,7 +84,7 @@ def kinds(work):
 
 # What the cell's kernel_code says at every pair of add12, of which its own run tries 65,536
 EVERY_PAIR = ["kernel_code: pass add12: every one of its 16777216 tuples",
-              "kernel_code: error: add12 wrong_once: [1234, 3456] 4095!=4094"]
+              "kernel_code: error: add12 wrong_once: [1234, 3456] 4095!=4094, wrong at 1 of 16777216 tuples"]
 
 
 def tuples(work):
@@ -81,9 +99,29 @@ def tuples(work):
     if run.returncode != 1 or not all(line in run.stdout.splitlines() for line in EVERY_PAIR):
         return fail(f"kernel_code --every-tuple add12 ended {run.returncode}, not 1, or did not print "
                     + " / ".join(EVERY_PAIR), run.stdout)
+    # x86-64's full configurations compare every tuple natively: the one wrong pair is a row of each, and
+    # --update writes those rows, and that each compared every tuple, so that their merge then passes.
+    status, grids, printed = matrix(kernels, work, "--full", cell=["x86-64"])
+    if status != 1 or not all(line in grids.splitlines() for line in FULL_LINES):
+        return fail(f"its full configurations ended {status}, not 1, or their grid lacks " + " / ".join(FULL_LINES), printed)
+    rows_files = [str(f) for f in (work / "build").glob("**/full/*.rows")]
+    for options in (["--update"], []):
+        run = subprocess.run([sys.executable, "-B", str(MATRIX), "--kernels", str(kernels), "--merge", *rows_files,
+                              *options], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if run.returncode != 0 or EVERY_ONE not in run.stdout:
+            return fail(f"the merge of the full configurations' rows {' '.join(options)} ended {run.returncode}, not 0, "
+                        f"or its grid does not say {EVERY_ONE}", run.stdout)
     print("sets_check: tuples: the grid says which passes tried a choice, and their choice met the edge value; "
-          "every pair met the one wrong pair")
+          "every pair met the one wrong pair, in the full configurations' rows too")
     return 0
+
+
+# What the grid of x86-64's full configurations says of add12, whose every pair their native check compares
+FULL_LINES = ["| x86-64 `-flto` | not run | **wrong at -O3** | not run | **wrong at -O3** | not run | not run | not run | not run |",
+              "- x86-64 `-flto`, g++ 12, -O3: `add12_wrong_once` (wrong at 1 of its 16,777,216 tuples, the first [1234, 3456] "
+              "4095!=4094), `narrow_off_by_one` (wrong at 1 of its 4,294,967,296 argument values, the first [32768] "
+              "32767!=-32768)."]
+EVERY_ONE = "`add12` 65,536 chosen of its 16,777,216 tuples (every one in x86-64 `-flto` g++ 12 -O3, x86-64 `-flto` clang++ 14 -O3)"
 
 
 def matching(work):
@@ -95,8 +133,60 @@ def matching(work):
     return 0
 
 
+# Of each set whose kernel stops the check: the options of its run, and the line of its grid's list.
+STOPS = {"traps": ([], "- x86-64, g++ 12, -O2: broken: kernel_code --fixture stopped by SIGFPE in inverse_div at [7]."),
+         "spins": (["--timeout", "5"],
+                   "- x86-64, g++ 12, -O2: timed out: kernel_code --fixture did not end within 5 s, in same_spin at [9].")}
+
+
+def stops(work):
+    shutil.rmtree(work, ignore_errors=True)
+    for name, (options, line) in STOPS.items():
+        status, grids, printed = matrix(HERE / "sets" / name, work, *options)
+        if status != 1 or line not in grids.splitlines():
+            return fail(f"{name}: the run ended {status}, not 1, or its grid's list has no line {line}", printed)
+    print("sets_check: stops: a trap and a kernel that never returns each fail their build, named in one line")
+    return 0
+
+
+def unwatched(work):
+    """A build of sets/matching without the witness (SATWARDEN_WITNESS=OFF), at -O2 as a cell builds it."""
+    shutil.rmtree(work, ignore_errors=True)
+    build = work / "build"
+    configure = ["cmake", "--preset", "x86-64", "-B", str(build), "-G", "Ninja", "-DCMAKE_CXX_COMPILER=g++-12",
+                 f"-DSATWARDEN_KERNELS={HERE / 'sets' / 'matching'}", "-DCMAKE_BUILD_TYPE=Matrix",
+                 "-DCMAKE_CXX_FLAGS_MATRIX=-O2", "-DSATWARDEN_UNIT_TESTS=OFF", "-DSATWARDEN_WITNESS=OFF"]
+    for step in (configure, ["cmake", "--build", str(build), "--target", "kernel_code", "kernel_loops"]):
+        run = subprocess.run(step, cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if run.returncode != 0:
+            return fail(f"{' '.join(step)} ended {run.returncode}", run.stdout)
+    line = "verdict: error: not watched: SATWARDEN_WITNESS is OFF, so no witness watched kernel_code, kernel_loops"
+    for accept, passes in (("OFF", False), ("ON", True)):
+        again = subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), f"-DSATWARDEN_ACCEPT_UNWATCHED={accept}"],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if again.returncode != 0:
+            return fail(f"with SATWARDEN_ACCEPT_UNWATCHED={accept} the configure step ended {again.returncode}", again.stdout)
+        run = subprocess.run(["ctest", "--test-dir", str(build), "-R", "^verdict$", "-V"], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True)
+        if (run.returncode == 0) != passes or (not passes and line not in run.stdout):
+            return fail(f"with SATWARDEN_ACCEPT_UNWATCHED={accept} the verdict {'failed' if passes else 'passed'}, "
+                        f"or did not say: {line}", run.stdout)
+    rows_file = build / "proof" / "findings.rows"
+    first = rows_file.read_text().splitlines()[0]
+    if not first.startswith("ran x86-64 - gcc-12 -O2 on unwatched check:kernel_code,kernel_loops branch_scan:"):
+        return fail("its rows file's ran line does not say that no witness ran", first)
+    merge = [sys.executable, "-B", str(MATRIX), "--kernels", str(HERE / "sets" / "matching"), "--merge", str(rows_file)]
+    for options, status, words in (([], 1, "not watched at -O2"), (["--accept-unwatched"], 0, "accepted")):
+        run = subprocess.run(merge + options, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if run.returncode != status or words not in run.stdout:
+            return fail(f"--merge {' '.join(options)} of its rows ended {run.returncode}, not {status}, or its grid "
+                        f"does not say \"{words}\"", run.stdout)
+    print("sets_check: unwatched: a build that no witness watched fails, but where it is accepted, and says so")
+    return 0
+
+
 def main(argv):
-    checks = {"kinds": kinds, "tuples": tuples, "matching": matching}
+    checks = {"kinds": kinds, "tuples": tuples, "matching": matching, "stops": stops, "unwatched": unwatched}
     if len(argv) != 3 or argv[1] not in checks:
         print(__doc__, file=sys.stderr)
         return 2
