@@ -10,7 +10,8 @@
 // and, for each variant, the name of a type that has its function as a template argument,
 // satwarden_symbol_of_<pass>_<label><&function>, in which the compiler mangles the function's symbol
 // ("29satwarden_symbol_of_min8_maskIXadL_Z9min8_masktEEE"), so that the configure step finds which
-// source's object defines it.
+// source's object defines it. Each text begins with a line's end, so that no printable byte that lies
+// before it in the program runs into its first line (s390x's g++ puts one there).
 #define SATWARDEN_LISTING
 #include <array>
 #include <cstdint>
@@ -24,7 +25,7 @@
 #define SATWARDEN_LIST_VARIANT(p, label, fn)                                                                 \
     "satwarden-kernel-set: kernel " #p "_" #label " " #p " " #label " " #fn "\n"
 extern const char satwarden_kernel_set_listing[];
-const char satwarden_kernel_set_listing[] = SATWARDEN_KERNEL_SET(SATWARDEN_LIST_PASS, SATWARDEN_LIST_VARIANT);
+const char satwarden_kernel_set_listing[] = "\n" SATWARDEN_KERNEL_SET(SATWARDEN_LIST_PASS, SATWARDEN_LIST_VARIANT);
 
 namespace {
 
@@ -88,7 +89,7 @@ constexpr line tries_line(const char* pass, const satwarden_set::choice& c)
 {
     line l{};
     std::size_t size = 0;
-    put(l, size, "satwarden-kernel-set: tries ");
+    put(l, size, "\nsatwarden-kernel-set: tries ");
     put(l, size, pass);
     put(l, size, c.every ? " every " : " chosen ");
     put(l, size, c.count);
@@ -107,11 +108,11 @@ constexpr line tries_line(const char* pass, const satwarden_set::choice& c)
 // One line for each reference's type and each variant's, in the program, for the configure step to read.
 #define SATWARDEN_TYPE_OF_PASS(p, ...)                                                                       \
     extern const auto satwarden_type_of_##p = typed_line<decltype(&SATWARDEN_REFERENCE(__VA_ARGS__))>(       \
-        "satwarden-kernel-set: reference-type " #p " ");                                                     \
+        "\nsatwarden-kernel-set: reference-type " #p " ");                                                     \
     extern constinit const line satwarden_tries_##p = tries_line(#p, satwarden_set::pass_##p.tuples);
 #define SATWARDEN_TYPE_OF_VARIANT(p, label, fn)                                                              \
     extern const auto satwarden_type_of_##p##_##label =                                                      \
-        typed_line<decltype(&fn)>("satwarden-kernel-set: type " #p "_" #label " ");
+        typed_line<decltype(&fn)>("\nsatwarden-kernel-set: type " #p "_" #label " ");
 SATWARDEN_KERNEL_SET(SATWARDEN_TYPE_OF_PASS, SATWARDEN_TYPE_OF_VARIANT)
 
 // The types that name each variant's symbol, outside any namespace of the program's own, so that their
