@@ -399,12 +399,13 @@ def write_tables(kernels, gathered, judged):
     changed = {key: gathered.ran[key].words for key, j in judged.items() if j.ending == "compiler"}
     gone = [key for key in failing if key in done and key not in changed]
     if changed or gone:
-        lines = failures_path.read_text().splitlines() if failures_path.exists() else []
-        lines = [line for line in lines if line.startswith("#") or not line.strip() or
+        before = failures_path.read_text() if failures_path.exists() else ""
+        lines = [line for line in before.splitlines() if line.startswith("#") or not line.strip() or
                  tables.Key(*line.split()[:len(tables.Key._fields)]) not in {*changed, *gone}]
         lines += ["{:<10} {:<6} {:<9} {:<6} {:<8} {}".format(*key, said) for key, said in changed.items()]
-        failures_path.write_text("\n".join(lines) + "\n")
-        print(f"matrix: {failures_path}: {len(changed)} compilers' failures written, {len(gone)} gone")
+        if "\n".join(lines) + "\n" != before:
+            failures_path.write_text("\n".join(lines) + "\n")
+            print(f"matrix: {failures_path}: {len(changed)} compilers' failures written, {len(gone)} gone")
     # tuples.txt: the passes' choice, as the builds that ran say it now (every pass of the set is in
     # each), and the builds that compared every tuple natively, each build's own in place of its old
     tuples_path = kernels / tables.TUPLES_NAME

@@ -148,6 +148,13 @@ def render(mends, found, failing, ran=None, tries=()):
                 if not every:
                     cells.append("not run")
                     continue
+            elif flags != "-":
+                # A README's grid knows a build of other flags (-flto: the full configurations at Release)
+                # by its rows alone: it says nothing of the levels that no row names.
+                every = [level for level in every if any(r.key == key(level, mends) for r in found)]
+                if not every:
+                    cells.append("no row")
+                    continue
             # Per level, its kinds of result: the compiler's failure, a build that broke or timed out,
             # else its findings', and of a build that no witness watched, that too.
             of_level = {level: [r for r in found if r.key == key(level, mends)] for level in every}

@@ -219,6 +219,7 @@ def judge(gathered, folder, accept_unwatched=False):
     table = Path(folder) / tables.FINDINGS_NAME
     listed = tables.findings(table, gathered.kernels or None, stale_ok=True)
     failing = tables.failures(Path(folder) / tables.FAILURES_NAME)
+    said = tables.tuples(Path(folder) / tables.TUPLES_NAME, gathered.passes or None, stale=True)
     judged = {}
     for key, ran in gathered.ran.items():
         why = list(gathered.failed.get(key, []))
@@ -229,6 +230,10 @@ def judge(gathered, folder, accept_unwatched=False):
             judged[key] = Judged(ran.ending, True, why)
             continue
         differences = compare([r for r in gathered.rows if r.key == key], [r for r in listed if r.key == key], table)
+        # the tuples that the build tries, where its rows file says them, against tuples.txt
+        tried = [t for t in gathered.tries if t.key in (None, key)]
+        if tried and set(tried) != {t for t in said if t.key in (None, key)}:
+            differences.append(f"its passes try other tuples than {tables.TUPLES_NAME} lists")
         blind = unwatched(key, ran)
         if ran.ending == "unwatched" or blind:
             said = why or [f"no witness watched {', '.join(blind) or 'its programs'}"]
