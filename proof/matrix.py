@@ -367,10 +367,10 @@ def judgement_line(j):
     """Why a build did not pass, in one line."""
     if j.ending == "compiler":
         return f"its compiler fails, which {tables.FAILURES_NAME} does not list with these words: {j.why[0]}"
-    said = {"differs": f"its rows are not those that {tables.FINDINGS_NAME} lists",
-            "broken": "its build or a run of it broke", "timed-out": "it did not end within its time",
-            "unwatched": "not watched"}[j.ending]
-    return said + (f": {j.why[0]}" if j.why and j.ending != "differs" else "")
+    said = {"differs": "its rows are not those that its tables list", "broken": "its build or a run of it broke",
+            "timed-out": "it did not end within its time", "unwatched": "not watched"}[j.ending]
+    more = f" (and {len(j.why) - 1} more)" if j.ending == "differs" and len(j.why) > 1 else ""
+    return said + (f": {j.why[0]}{more}" if j.why else "")
 
 
 def write_tables(kernels, gathered, judged):

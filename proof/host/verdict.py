@@ -109,6 +109,9 @@ def check(program, runner, key, listed, every, timeout):
         if m := WRONG.match(line):
             kernel = f"{m.group(1)}_{m.group(2)}"
             wrong[kernel] = tables.Wrong(int(m.group(6)), m.group(3).replace(" ", ""), *m.group(4, 5))
+            if kernel == WRONG_FIXTURE:
+                print(f"check: {WRONG_FIXTURE} is wrong at {wrong[kernel].count} values, as it must be: it is no clamp")
+                continue
         elif m := CHECKING.match(line):
             running = f"{m.group(1)}_{m.group(2)}"
             continue
@@ -229,7 +232,8 @@ def judge(gathered, folder, accept_unwatched=False):
         if ran.ending in ("broken", "timed-out"):
             judged[key] = Judged(ran.ending, True, why)
             continue
-        differences = compare([r for r in gathered.rows if r.key == key], [r for r in listed if r.key == key], table)
+        differences = compare([r for r in gathered.rows if r.key == key], [r for r in listed if r.key == key],
+                              tables.FINDINGS_NAME)
         # the tuples that the build tries, where its rows file says them, against tuples.txt
         tried = [t for t in gathered.tries if t.key in (None, key)]
         if tried and set(tried) != {t for t in said if t.key in (None, key)}:

@@ -95,7 +95,7 @@ def main(argv):
     (folder / tables.FINDINGS_NAME).write_text("".join(f"{r}\n" for r in stale))
     (folder / tables.TUPLES_NAME).write_text("gone 65536 of 4294967296\n")
     run = merge(folder)
-    if run.returncode != 1 or "its rows are not those that findings.txt lists" not in run.stdout:
+    if run.returncode != 1 or "its rows are not those that its tables list" not in run.stdout:
         return fail(f"--merge of rows that no table lists ended {run.returncode}, not 1", run.stdout)
     run = merge(folder, "--update")
     if run.returncode != 0:
