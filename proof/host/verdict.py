@@ -141,14 +141,14 @@ class Said(io.TextIOBase):
     """Standard output as a tool prints it, kept too: the lines with which it fails."""
 
     def __init__(self, tool):
-        self.tool, self.text = tool, ""
+        self.tool, self.parts = tool, []
 
     def write(self, text):
-        self.text += text
+        self.parts.append(text)
         return sys.__stdout__.write(text)
 
     def errors(self):
-        return [line.split(": error: ", 1)[1] for line in self.text.splitlines()
+        return [line.split(": error: ", 1)[1] for line in "".join(self.parts).splitlines()
                 if line.startswith(f"{self.tool}: error: ")]
 
 
