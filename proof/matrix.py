@@ -189,7 +189,7 @@ class Options:
     timeout: float = None
 
 
-def steps(build, options, fresh=True):
+def steps(build, options):
     """The commands that configure, build and test one build in its directory."""
     d, jobs = str(build.directory), str(options.jobs)
     # The wine prefix that every Windows build shares is made once, before them (main).
@@ -209,11 +209,11 @@ def steps(build, options, fresh=True):
                 ["cmake", "--build", d, "-j", jobs] + ([] if checker else ["--target", *programs]),
                 ["ctest", "--test-dir", d, *output, "-j", jobs]]
     # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
-    # target and compiler share one directory, the bare formulas' too: each reconfigures it at its level
-    # and rebuilds it all, and each finds there what the cells before it watched. The tests that do not
-    # depend on how the code is compiled (label full) are the full configurations'.
-    if not fresh:
-        configure = ["cmake", "-B", d]
+    # target and compiler share one directory, the bare formulas' too: each reconfigures it at its level,
+    # through its preset as the first did (so that a cell after one whose configure step broke is still
+    # of its own target and compiler), and rebuilds it all, and each finds there what the cells before it
+    # watched. The tests that do not depend on how the code is compiled (label full) are the full
+    # configurations'.
     # A set's C sources (compiled by the C compiler beside the C++ one, kernel_set.cmake) at the same level.
     if any(build.kernels.glob("*.c")):
         configure += [f"-DCMAKE_C_FLAGS_MATRIX={build.level}"]
@@ -229,13 +229,13 @@ def run(group, options, failing):
     [(build, how it ended, log, seconds, what else to say)]."""
     results = []
     shutil.rmtree(group[0].directory, ignore_errors=True)
-    for i, build in enumerate(group):
+    for build in group:
         log = build.log
         log.parent.mkdir(parents=True, exist_ok=True)
         start, failed_at, timed_out = time.monotonic(), None, False
         (build.directory / "proof" / "findings.rows").unlink(missing_ok=True)
         with open(log, "w") as out:
-            for n, step in enumerate(steps(build, options, fresh=i == 0)):
+            for n, step in enumerate(steps(build, options)):
                 out.write("+ " + " ".join(step) + "\n")
                 out.flush()
                 status = within(step, out, STEP_TIMEOUTS[n])
