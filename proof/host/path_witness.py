@@ -10,8 +10,9 @@ wasm_watch.mjs).
 
 The program (kernel_code or kernel_loops) lists its bodies with --list (bodies.py): each by the address
 its function pointer holds, with the argument values of its calls, its kernel and its code; with
---paths it calls each body at every value, in the order of the listing, from call_every_value, then
-calls paths_done. A call's path is everything that runs from its body's entry on, wherever that code
+--paths it calls each body once (call_each_once: its first call's set-up, which the tracer does not
+watch, as it watches nothing before call_every_value runs), then each body at every value, in the
+order of the listing, from call_every_value, then calls paths_done. A call's path is everything that runs from its body's entry on, wherever that code
 lies, up to where control is back in call_every_value: the body has returned, however often it went
 through its own entry. The tracer hands the witness, for each call, its body's entry, a digest of its
 path (the blocks qemu starts, or the probes a WebAssembly call passes, in order), a digest of its

@@ -9,11 +9,12 @@
 //   done <start> <end>       paths_done, where the watch ends
 //   body <entry> <end>       each function a call may enter, from its entry up to its end, in the order
 //                            of the record's entry numbers
-// A call begins where a block starts at a body's entry while no call is open, and ends where a block of
-// the caller starts again: the body has returned, however often it went through its own entry. Its
-// path is every block that the program's first thread starts in between (wine's own threads, under
-// qemu-i386, are not the program's); its accesses, every load and store that those blocks make, by
-// address, width and direction, wherever the code lies. The caller itself makes the same accesses at
+// Nothing is watched before a block of the caller first starts (the program calls each body once before,
+// for its first call's set-up). A call begins where a block starts at a body's entry while no call is
+// open, and ends where a block of the caller starts again: the body has returned, however often it went
+// through its own entry. Its path is every block that the program's first thread starts in between (wine's
+// own threads, under qemu-i386, are not the program's); its accesses, every load and store that those blocks
+// make, by address, width and direction, wherever the code lies. The caller itself makes the same accesses at
 // every argument value but the value, and is not watched. For each call the out file gets a record of 24
 // bytes in this machine's order: the entry's number (32 bits), how many of its blocks lay outside the
 // body (32 bits; all ones for a call still open when the watch ended), a digest of the addresses of its
@@ -95,6 +96,9 @@ std::uint64_t blocks = 0;
 std::uint64_t accessed = 0;
 std::uint64_t accesses = 0;
 std::uint32_t outside = 0;
+// Nothing is watched before the caller first runs (the calls that set each body up, call_each_once),
+// nor after paths_done.
+bool begun = false;
 bool watching = true;
 
 void write_waiting()
@@ -125,7 +129,10 @@ void access(unsigned int cpu, qemu_plugin_meminfo_t info, std::uint64_t address,
     if (cpu != 0 || open == open_at_end) {
         return;
     }
-    accessed = (accessed ^ address ^ (std::uint64_t{info} << 48)) * 0x9e3779b97f4a7c15ULL;
+    // the address, then the access's width, sign, order and direction (qemu's word, whose direction
+    // lies in its bits 16 and 17), each mixed in on its own, so that no bit of either is lost
+    accessed = (accessed ^ address) * 0x9e3779b97f4a7c15ULL;
+    accessed = (accessed ^ info) * 0xbf58476d1ce4e5b9ULL;
     accessed ^= accessed >> 29;
     ++accesses;
 }
@@ -137,6 +144,10 @@ void started(unsigned int cpu, void* data)
     }
     const auto tag = reinterpret_cast<std::uintptr_t>(data);
     const std::uint64_t pc = tag >> 16;
+    begun = begun || (tag & in_caller) != 0;
+    if (!begun) {
+        return;
+    }
     if (open == open_at_end) {
         if ((tag & entry_bits) != 0) {
             open = static_cast<std::uint32_t>((tag & entry_bits) - 1);

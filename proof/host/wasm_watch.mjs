@@ -65,7 +65,8 @@ function put(entry, outside, low, high, accessLow, accessHigh) {
     }
 }
 
-let open = -1, low = 0, high = 0, places = 0, outside = 0, watching = true;
+// Nothing is watched before the caller first runs (the calls that set each body up), nor after paths_done.
+let open = -1, low = 0, high = 0, places = 0, outside = 0, begun = false, watching = true;
 // The open call's accesses: the two halves of their digest and their count, in a typed array, which
 // the hottest function reads and writes as plain int32s.
 const seen = new Int32Array(3);
@@ -74,6 +75,10 @@ function event(site) {
         return;
     }
     const f = siteFunction[site];
+    begun = begun || f === caller;
+    if (!begun) {
+        return;
+    }
     if (open < 0) {
         if (entryOf[site] >= 0) {
             open = entryOf[site];

@@ -200,6 +200,22 @@ template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const 
     }
 }
 
+// Calls each body once, at the first tuple its pass tries, before the witness watches it: what a body
+// does at its first call alone (a static's initialisation, a first touch of its data) is no path of its
+// argument's. The witness watches nothing before call_every_value runs.
+template <class B> void call_first(const B& b)
+{
+    using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
+    std::uint64_t t[3]{};
+    satwarden_set::next_tuple(b.pass.tuples, 0, t);
+    call_one(b, t, results<result>);
+}
+[[gnu::noinline]] void call_each_once()
+{
+#define SATWARDEN_ONCE(p, label, fn) call_first(body_##p##_##label);
+    SATWARDEN_EACH_BODY(SATWARDEN_ONCE)
+}
+
 // Calls each body at every tuple its pass tries, in the order of the listing, then paths_done.
 // The witness watches a call from its body's entry until control is back in this function, which calls
 // nothing else in between (call_one is inlined into it), so that everything else that runs is the
@@ -226,7 +242,8 @@ void list_bodies()
 //                           of each pass (or of the one named) that has at most native_bound
 //                           (tuples.hpp): exits 1 after any disagreement
 //   <program> --list        the listing of the bodies, for the scan and the witness (bodies.py)
-//   <program> --paths       the calls of every body at every tuple its pass tries, for the witness
+//   <program> --paths       one call of each body, then the calls of every body at every tuple its pass
+//                           tries, which the witness watches
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
@@ -234,6 +251,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc > 1 && std::strcmp(argv[1], "--paths") == 0) {
+        call_each_once();
         call_every_value();
         return 0;
     }

@@ -15,6 +15,9 @@ folder of its own:
                                       kernel never returns at one: each build fails, broken or timed out,
                                       and its grid names the kernel, the value and the signal or the
                                       time-out, in one line
+    sets_check.py witness <folder>    sets/witness, in a cell of qemu's plugin and one of the WebAssembly
+                                      probes: accesses that differ by direction alone, and a first call's
+                                      set-up, as findings.txt lists them
     sets_check.py unwatched <folder>  sets/matching built by hand without the path witness: its verdict
                                       fails, not watched, and passes where that is accepted; the grid of
                                       its rows says so, and --merge fails unless told to accept it
@@ -185,8 +188,23 @@ def unwatched(work):
     return 0
 
 
+def witness(work):
+    """sets/witness in the cell of qemu's plugin and in one of the WebAssembly probes: each run passes
+    against its findings.txt, which lists a load and a store at one address as two sequences, and a
+    static's guard, taken at the first call alone, as one path."""
+    shutil.rmtree(work, ignore_errors=True)
+    for cell in (CELL, ["wasm32", "clang-19", "-O2"]):
+        status, _, printed = matrix(HERE / "sets" / "witness", work, cell=cell)
+        if status != 0:
+            return fail(f"{' '.join(cell)}: the run ended {status}", printed)
+    print("sets_check: witness: a load and a store at one address differ, under qemu and in WebAssembly; a first "
+          "call's set-up is no path")
+    return 0
+
+
 def main(argv):
-    checks = {"kinds": kinds, "tuples": tuples, "matching": matching, "stops": stops, "unwatched": unwatched}
+    checks = {"kinds": kinds, "tuples": tuples, "matching": matching, "stops": stops, "unwatched": unwatched,
+              "witness": witness}
     if len(argv) != 3 or argv[1] not in checks:
         print(__doc__, file=sys.stderr)
         return 2
