@@ -171,14 +171,21 @@ endif()
 
 # Which source defines which function: the symbol table of the library (CMAKE_NM), a source's strong
 # definition before any weak one (a template's instance, an inline function that a source emits). A
-# 32-bit Windows symbol begins with one underscore more. Sets file_of_<symbol> for each.
+# 32-bit Windows symbol begins with one underscore more. Sets file_of_<symbol> for each. The table is
+# kept from one configure step to the next while the library is the same (nm loads every linker plugin
+# of the machine, which costs a cell of the matrix more than its configure step's own work).
 if(kernel_set_sources OR kernel_set_c_sources)
-    execute_process(COMMAND ${CMAKE_NM} -A -g --defined-only ${sources_library}
-                    OUTPUT_VARIABLE symbols ERROR_VARIABLE error RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        string(STRIP "${error}" error)
-        message(FATAL_ERROR " kernel set: error: ${SATWARDEN_KERNELS}: ${CMAKE_NM} cannot read its functions: ${error}")
+    if(list_again OR NOT DEFINED CACHE{SATWARDEN_KERNEL_SET_SYMBOLS})
+        execute_process(COMMAND ${CMAKE_NM} -A -g --defined-only ${sources_library}
+                        OUTPUT_VARIABLE symbols ERROR_VARIABLE error RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            string(STRIP "${error}" error)
+            message(FATAL_ERROR " kernel set: error: ${SATWARDEN_KERNELS}: ${CMAKE_NM} cannot read its functions: "
+                                "${error}")
+        endif()
+        set(SATWARDEN_KERNEL_SET_SYMBOLS "${symbols}" CACHE INTERNAL "The symbols that the set's sources define (nm)")
     endif()
+    set(symbols "${SATWARDEN_KERNEL_SET_SYMBOLS}")
     string(REGEX MATCHALL "[^\n]+" symbols "${symbols}")
     foreach(strength strong weak)
         foreach(line IN LISTS symbols)

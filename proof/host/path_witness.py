@@ -55,6 +55,7 @@ import json
 import os
 import sys
 import tempfile
+from dataclasses import dataclass
 from pathlib import Path
 
 import bodies
@@ -133,8 +134,7 @@ class Tracer:
                        if line.startswith(" ") and len(line.split()) > 1)
 
     def watch(self, listed, entries):
-        """The records of the calls of --paths: [(entry number, places outside, path's digest, accesses'
-        digest)]."""
+        """The records of the calls of --paths, field by field (Records)."""
         watch, out = self.work / "watch", self.work / "records"
         if self.isa == "wasm":
             watch.write_text(json.dumps({"functions": self.sites["functions"], "accesses": self.sites["accesses"],
@@ -151,35 +151,53 @@ class Tracer:
         data = out.read_bytes() if out.exists() else b""
         words = memoryview(data[:len(data) - len(data) % RECORD])
         halves, wholes = words.cast("I"), words.cast("Q")
-        return list(zip(halves[0::6].tolist(), halves[1::6].tolist(), wholes[1::3].tolist(), wholes[2::3].tolist()))
+        return Records(halves[0::6].tolist(), halves[1::6].tolist(), wholes[1::3].tolist(), wholes[2::3].tolist())
 
 
-def parted(calls, first, field):
+@dataclass
+class Records:
+    """What the tracer recorded of each call, a list per field, one element per call in order: its body's
+    entry number, its places outside the body's function, its path's digest, its accesses' digest."""
+    entries: list
+    outside: list
+    paths: list
+    accesses: list
+
+    def __len__(self):
+        return len(self.entries)
+
+    def cut(self, start, stop):
+        return Records(*(field[start:stop] for field in (self.entries, self.outside, self.paths, self.accesses)))
+
+
+def parted(digests, first):
     """The argument values of a body's calls parted by one of their records' digests, as Paths."""
+    if digests.count(digests[0]) == len(digests):  # one digest at every value: the common case, counted at once
+        return str(tables.Paths.of([range(first, first + len(digests))]))
     groups = {}
-    for value, call in enumerate(calls, first):
-        groups.setdefault(call[field], []).append(value)
+    for value, digest in enumerate(digests, first):
+        groups.setdefault(digest, []).append(value)
     return str(tables.Paths.of(groups.values()))
 
 
 def paths_of(listed, entries, records, program):
     """Each listed body's paths and addresses, [(paths, addresses)] in its order, and whether every call
     ran its body's own code alone."""
-    if not records or records[-1][0] != LAST:
+    if not len(records) or records.entries[-1] != LAST:
         raise Failed(f"{program}: paths_done did not run where the listing says, so the last call's end is not known")
-    records, alone, found = records[:-1], True, []
+    alone, found, start = True, [], 0
     for body in listed.bodies:
-        calls, records = records[:body.values], records[body.values:]
+        calls, start = records.cut(start, start + body.values), start + body.values
         number = entries.index(body.address)
-        if len(calls) != body.values or any(entry != number for entry, *_ in calls):
+        if len(calls) != body.values or calls.entries.count(number) != body.values:
             raise Failed(f"{body.kernel} ({body.code}): {len(calls)} calls seen in its turn, for {body.values} "
                          "argument values")
-        if any(outside == OPEN_AT_END for _, outside, *_ in calls):
+        if OPEN_AT_END in calls.outside:
             raise Failed(f"{body.kernel} ({body.code}): a call did not return to call_every_value")
-        alone = alone and all(outside == 0 for _, outside, *_ in calls)
-        found.append((parted(calls, body.first, 2), parted(calls, body.first, 3)))
-    if records:
-        raise Failed(f"{program}: {len(records)} calls after the last that it lists")
+        alone = alone and calls.outside.count(0) == body.values
+        found.append((parted(calls.paths, body.first), parted(calls.accesses, body.first)))
+    if start < len(records) - 1:
+        raise Failed(f"{program}: {len(records) - 1 - start} calls after the last that it lists")
     return found, alone
 
 

@@ -191,6 +191,8 @@ class Paths:
     @staticmethod
     def runs(values):
         """Ascending values as runs of consecutive ones: "0..255+300..310"."""
+        if values[-1] - values[0] == len(values) - 1:  # distinct and ascending: one run
+            return f"{values[0]}..{values[-1]}"
         out, start = [], values[0]
         for a, b in zip(values, values[1:] + [None]):
             if b != a + 1:
