@@ -11,8 +11,8 @@ a function outside the program).
 
     branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>]
                    [--build <target> <flags> <compiler> <level> <mends>] [--branching <kernel>]
-                   [--dividing <kernel>] [--unreading <kernel>] [--predicating <kernel>]
-                   [--prefetching <kernel>] [--runner <command>... --] [<kernel>...]
+                   [--dividing <kernel>] [--calling <kernel>] [--unreading <kernel>] [--predicating <kernel>]
+                   [--prefetching <kernel>] [--ran <file>] [--runner <command>... --] [<kernel>...]
 
 The program (kernel_code, kernel_loops) lists its bodies with --list, run under --runner where it does
 not run here (qemu-user, wine, Node.js): each by the address that its function pointer holds, which the
@@ -29,15 +29,24 @@ before it names, which in a static program is the C library's rv64gc).
 finds a branch, one row of kind "branches" naming each mnemonic it finds, with how often; of each body
 or loop in which it finds something of variable time, one row of kind "vartime", of its code, naming
 each alike: "idivl", "__aeabi_uidiv*2", "divl@helper" for one in a function that the code calls; and
-rows of kinds "cores", "access", "predicated" and "unread" of the other kinds, alike.
+rows of kinds "cores", "access", "predicated", "unread" and "unreached" of the other kinds, alike.
 --branching: the kernel of a fixture with an if, in which the scan must find a branch where it is a
 body, else it is blind and fails. --dividing: the kernel of a fixture that divides by its argument, in
 which the scan must find something of variable time, body or loop, else it is blind and fails.
+--calling: the kernel of a fixture that calls a function that divides, at every call, in which the scan
+must find something of variable time (or a call of code it did not read), and nothing in code no call
+reached, body or loop.
 --unreading: the kernel of a fixture that calls through a pointer, in which the scan must find a call of
 code that it did not read, body or loop. --predicating: the kernel of a fixture that loads or not by its
 argument, in whose body the scan must find a branch or a predicated load. --prefetching: the kernel of
 a fixture that prefetches at its argument's address, in which the scan must find an unwatched access,
 body or loop, where the program lists it. No fixture makes a row.
+--ran: the code that the path witness saw the calls run (its --ran file). What the scan finds in a
+function that the code calls, at an instruction that no call ran (in WebAssembly: in a function in which
+no call passed a probe), is named as "in code no call reached" (rows of kind "unreached"), whatever it
+is, and so is a function outside the program that only such code calls; what it finds in a body's or a
+loop's own code is named by its kind, ran or not: a pass of 32 bits tries a choice of its values, and
+the arm that none of them takes may run at another. Without --ran all code counts as run.
 kernel: the kernels to scan, as the listing names them; by default every one it lists.
 
 Of variable time are the instructions of the ISA's lines of variable_time.txt, by mnemonic once their
@@ -65,6 +74,7 @@ One line per finding, naming the kernel and the instruction, and "in <function>"
 called one; one summary line per clean body, or loop; each row "branch_scan: row: ..."; each failure of
 the scan itself "branch_scan: error: ...".
 """
+import bisect
 import functools
 import os
 import re
@@ -80,7 +90,8 @@ from disassembly import OUTLINED, Disassembly, Instruction, Listed, plain_name, 
 
 USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] "
          "[--build <target> <flags> <compiler> <level> <mends>] [--branching <kernel>] [--dividing <kernel>] "
-         "[--unreading <kernel>] [--predicating <kernel>] [--prefetching <kernel>] "
+         "[--calling <kernel>] "
+         "[--unreading <kernel>] [--predicating <kernel>] [--prefetching <kernel>] [--ran <file>] "
          "[--runner <command>... --] [<kernel>...]")
 
 # A call whose code the scan did not read: through a register that it cannot resolve, or to a function
@@ -90,14 +101,19 @@ UNREAD = "call of code the scan did not read"
 VARIABLE_TIME = "variable-time instruction"
 ON_CORES = "variable time on"  # an instruction of variable time on the cores its line names alone
 ROUTINE = "call"  # the table's key of a routine's line, on every ISA
+# Any of the others, in a called function's code that the witness saw no call run
+UNREACHED = "in code no call reached"
 # The kind of row of each kind of finding besides branches (tables.py)
 ROW_KINDS = {VARIABLE_TIME: "vartime", ACCESS: "access", PREDICATED: "predicated", UNREAD: "unread",
-             ON_CORES: "cores"}
+             ON_CORES: "cores", UNREACHED: "unreached"}
 # Each fixture option: the codes in which the scan must find something in its kernel, what (of a Found),
 # and the line's words where it finds nothing, for then it is blind
 FIXTURE_CHECKS = {
     "--branching": (("body",), lambda what: what.branches, "no branch found in an if"),
     "--dividing": (("body", "inlined"), lambda what: what.timed, f"no {VARIABLE_TIME} found in a division"),
+    "--calling": (("body", "inlined"), lambda what: (what.timed or what.marks.get(UNREAD)) and UNREACHED not in what.marks,
+                  f"no {VARIABLE_TIME} found in a called division that every call runs, or it found code no call "
+                  "reached"),
     "--unreading": (("body", "inlined"), lambda what: what.marks.get(UNREAD),
                     "no call of code it did not read found in a call through a pointer"),
     "--predicating": (("body",), lambda what: what.branches or what.marks.get(PREDICATED),
@@ -105,6 +121,10 @@ FIXTURE_CHECKS = {
     "--prefetching": (("body", "inlined"), lambda what: what.marks.get(ACCESS), "no unwatched access found in a prefetch"),
 }
 TABLE = Path(__file__).resolve().parent / "variable_time.txt"
+# The names that linkers give the code they put between a call and a function out of its reach or of
+# another instruction set: lld's __ARMv7ABSLongThunk_<f>, __Thumbv7PILongThunk_<f>, __AArch64AbsLongThunk_<f>,
+# __long_branch_<f>; GNU ld's __<f>_veneer
+THUNK = re.compile(r"__(?:[A-Za-z0-9]+(?:ABS|PI|Abs)?LongThunk|long_branch|LA25Thunk)_(.+)|__(.+)_veneer")
 
 
 class Rules:
@@ -213,9 +233,12 @@ class VariableTime(NamedTuple):
 
     def routine(self, names):
         """The routine of the table that one of a function's names names ("@plt" and leading underscores
-        aside), or None."""
+        aside, and a linker's thunk or veneer named for it: __ARMv7ABSLongThunk___aeabi_uidiv), or None."""
         for name in filter(None, names):
-            known = self.routines.get(name.split("@")[0].lstrip("_"))
+            name = name.split("@")[0]
+            if thunk := THUNK.fullmatch(name):
+                name = thunk.group(1) or thunk.group(2)
+            known = self.routines.get(name.lstrip("_"))
             if known:
                 return known[0]
         return None
@@ -260,6 +283,35 @@ def piece_name(symbol):
     return (bare.split("(")[0].split() or ["?"])[-1].replace(",", "")
 
 
+class Ran:
+    """The code that the path witness saw the calls run (its --ran file): blocks by address, or
+    WebAssembly functions by number."""
+
+    def __init__(self, path):
+        self.starts, self.ends, self.functions = [], [], set()
+        blocks = []
+        for n, line in enumerate(Path(path).read_text().splitlines(), 1):
+            words = line.split()
+            if len(words) == 3 and words[0] == "code":
+                blocks.append((int(words[1], 16), int(words[2], 16)))
+            elif len(words) == 2 and words[0] == "function" and words[1].isdigit():
+                self.functions.add(int(words[1]))
+            else:
+                raise ValueError(f"{path}:{n}: neither \"code <start> <end>\" nor \"function <number>\": {line}")
+        for start, end in sorted(blocks):  # merged where they overlap or touch
+            if self.ends and start <= self.ends[-1]:
+                self.ends[-1] = max(self.ends[-1], end)
+            else:
+                self.starts.append(start)
+                self.ends.append(end)
+
+    def holds(self, function, instruction):
+        if function.index is not None:
+            return function.index in self.functions
+        at = bisect.bisect_right(self.starts, instruction.address) - 1
+        return at >= 0 and instruction.address < self.ends[at]
+
+
 class Found(NamedTuple):
     """What the scan finds in one body or loop, in the order of the code: the mnemonic of each branch
     finding (of a body alone), and of each other kind of finding (marks: {kind: [name]}, the kinds of
@@ -284,7 +336,8 @@ class Scan:
     """The scan of one ISA's code: what it finds in each kernel, and the forms of its rules and of its
     table of variable time that it saw."""
 
-    def __init__(self, isa, sanitized):
+    def __init__(self, isa, sanitized, ran=None):
+        self.ran = ran  # Ran, or None: every instruction counts as run
         self.table = variable_time()
         self.rules = Rules(RULES[isa], self.table.forms[isa], self.table.on_cores[isa])
         self.wasm = isa == "wasm"
@@ -445,11 +498,12 @@ class Scan:
         marks.setdefault(VARIABLE_TIME, []).append(routine + (f"@{piece_name(piece.name)}" if piece else ""))
         return True
 
-    def marked_or_going(self, kernel, piece, instruction, kind, outlined, callees, marks, going, inside=None):
+    def marked_or_going(self, kernel, piece, instruction, kind, outlined, callees, marks, going, inside=None, ran=True):
         """Names what an instruction of a piece is besides a branch: of variable time, or calling it; an
         access that no witness sees; a load, store or multiply that a condition runs or skips; a system
         call, or a call through a register that goes nowhere the scan can name. Where it goes out of the
-        piece to a function that is no routine of the table, adds that to going, to be read on."""
+        piece to a function that is no routine of the table, adds that to going, to be read on, with
+        whether the instruction ran."""
         self.timed(kernel, instruction, marks, inside)
         if kind == ACCESS:
             self.mark(kernel, ACCESS, instruction, marks, inside, "no witness sees where it reaches")
@@ -462,7 +516,7 @@ class Scan:
         if kind == CALL_THROUGH and out is None and not (self.sanitized and report_call(instruction.operands)):
             self.mark(kernel, UNREAD, instruction, marks, inside, "a call through a register, to code the scan cannot name")
         if out and not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], marks, inside):
-            going.append(out)
+            going.append((*out, ran))
 
     def kernel(self, kernel, function, outlined, callees, code="body"):
         """Scans a kernel's body or loop, and each piece of it that the compiler moved out of it
@@ -515,26 +569,33 @@ class Scan:
         return Found(branches, marks)
 
     def callees(self, kernel, function, outlined, callees, going, marks):
-        """Reads each function that the code goes to (going: [(address, symbol)]), and each that those go
-        to, once, for what is no branch: the names of those it read. One that the program does not hold
-        (a shared library's, through the PLT) is a finding: its code is not read."""
+        """Reads each function that the code goes to (going: [(address, symbol, whether the call ran)]),
+        and each that those go to, once, for what is no branch: the names of those it read. One that the
+        program does not hold (a shared library's, through the PLT) is a finding: its code is not read.
+        What lies where no call ran is in code no call reached."""
         start = (lambda f: f.index) if self.wasm else (lambda f: f.start)
-        tried, seen, read = set(), {start(function)}, []
+        tried, seen, read, unreached, outside = set(), {start(function)}, [], [], {}
         while going:
-            address, symbol = going.pop(0)
-            if (address, symbol) in tried:
+            address, symbol, ran = going.pop(0)
+            if (address, symbol, ran) in tried or (address, symbol, True) in tried:
                 continue
-            tried.add((address, symbol))
+            tried.add((address, symbol, ran))
             callee = callees.function(address, symbol)
             if callee is None or not callee.instructions:
                 where = symbol or f"{address:#x}"
                 if self.sanitized and re.match(r"_*(asan|ubsan|lsan|sanitizer)_", where):
                     print(f"branch_scan: {kernel}: {where}, the sanitizer's, lies outside the program's code: not read")
                     continue
-                print(f"branch_scan: {kernel}: {UNREAD}: {where}, which it calls, lies outside the program's code")
+                print(f"branch_scan: {kernel}: {UNREAD if ran else UNREACHED}: {where}, which it calls, lies outside "
+                      "the program's code")
                 # by its symbol, where objdump names one there and not an offset from one ("<f-0x10>")
                 named = symbol and not re.search(r"[-+]0x", symbol)
-                marks.setdefault(UNREAD, []).append(piece_name(where.split("@")[0]) if named else f"{address:#x}")
+                name = piece_name(where.split("@")[0]) if named else f"{address:#x}"
+                if ran:
+                    marks.setdefault(UNREAD, []).append(name)
+                    outside.pop(name, None)
+                else:  # unreached unless code that ran calls it too
+                    outside.setdefault(name, None)
                 continue
             if start(callee) in seen:
                 continue
@@ -542,7 +603,16 @@ class Scan:
             read.append(piece_name(callee.name))
             for piece, _, classified in self.pieces(callee, outlined):
                 for instruction, kind in classified:
-                    self.marked_or_going(kernel, piece, instruction, kind, outlined, callees, marks, going, callee)
+                    ran = self.ran is None or self.ran.holds(callee, instruction)
+                    lost = {}
+                    self.marked_or_going(kernel, piece, instruction, kind, outlined, callees, marks if ran else lost,
+                                         going, callee, ran)
+                    for names in lost.values():
+                        print(f"branch_scan: {kernel}: {UNREACHED}: no call ran {instruction.address:x} in "
+                              f"{callee.name}")
+                        unreached += names
+        if unreached or outside:
+            marks[UNREACHED] = unreached + list(outside)
         return read
 
     def program(self, functions, kernels, codes=None, callees=None):
@@ -569,10 +639,17 @@ def run(argv, listed=None):
         return 2, []
     objdump, program, isa = argv[1:4]
     args = argv[4:]
-    sanitized, mattr, key, fixtures, runner = False, [], None, {}, []
-    while args[:1] and args[0] in ("--sanitized", "--mattr", "--build", "--runner", *FIXTURE_CHECKS):
+    sanitized, mattr, key, fixtures, runner, ran = False, [], None, {}, [], None
+    while args[:1] and args[0] in ("--sanitized", "--mattr", "--build", "--runner", "--ran", *FIXTURE_CHECKS):
         if args[0] == "--sanitized":
             sanitized, args = True, args[1:]
+        elif args[0] == "--ran":
+            try:
+                ran = Ran(args[1])
+            except (OSError, ValueError) as e:
+                print(f"branch_scan: error: --ran: {e}")
+                return 2, []
+            args = args[2:]
         elif args[0] == "--mattr":
             mattr, args = [f"--mattr={args[1]}"], args[2:]
         elif args[0] in FIXTURE_CHECKS:
@@ -615,7 +692,7 @@ def run(argv, listed=None):
     for line in code.problems:
         print(f"branch_scan: error: {line}")
     shown = len(code.problems)
-    found = Scan(isa, sanitized).program(code.functions, kernels, {k: b.code for k, b in chosen.items()}, code)
+    found = Scan(isa, sanitized, ran).program(code.functions, kernels, {k: b.code for k, b in chosen.items()}, code)
     for line in code.problems[shown:]:  # a function that the code calls, which objdump could not list
         print(f"branch_scan: error: {line}")
     rows = []

@@ -6,7 +6,7 @@ wasm_watch.mjs).
 
     path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>]
                     [--wine <preloader> <loader>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]
-                    [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>]
+                    [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>] [--ran <file>]
 
 The program (kernel_code or kernel_loops) lists its bodies with --list (bodies.py): each by the address
 its function pointer holds, with the argument values of its calls, its kernel and its code; with
@@ -44,6 +44,12 @@ stopped and the witness fails. Each failure of the witness itself is one line, "
 ..."; each body's paths are one line, and each row that the witness finds (--build gives its key) one
 line "path_witness: row: ...".
 
+--ran: a file that gets the code that the calls ran, for the branch scan (its --ran), which tells
+code that ran from code that no call reached: a line "code <start> <end>" (hexadecimal, the end
+excluded) for each block of code that ran, or for WebAssembly "function <number>" for each function in
+which a call passed a probe. Of a program whose paths are carried, its bodies' functions: no call ran
+code outside them.
+
 --carry: the paths that programs watched before left in a directory, one file each. Where every body
 that the program lists is byte for byte, with its sample values, a body of a program watched there by
 the same tracer, and no call there ran code outside its body, the same instructions take the same
@@ -66,7 +72,7 @@ from bodies import Failed, TimedOut, run_within
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>] [--wine <preloader> <loader>]"
          " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
-         " [--branching <kernel>] [--timeout <seconds>]")
+         " [--branching <kernel>] [--timeout <seconds>] [--ran <file>]")
 HERE = Path(__file__).resolve().parent
 WATCH_MJS = HERE / "wasm_watch.mjs"
 TUPLES_HPP = HERE.parent / "target" / "tuples.hpp"  # which tuples each number names
@@ -95,11 +101,11 @@ class Tracer:
         else:
             self.table = disassembly.functions(objdump, program, isa)
 
-    def command(self, watch=None, out=None):
+    def command(self, watch=None, out=None, ran=None):
         if self.isa == "wasm":
             return [self.tracer, "--no-warnings", str(WATCH_MJS), str(self.copy), str(watch or self.work / "none.json"),
                     str(out or os.devnull)]
-        plugin = ["-plugin", f"{self.plugin},watch={watch},out={out}"] if watch else []
+        plugin = ["-plugin", f"{self.plugin},watch={watch},out={out}" + (f",ran={ran}" if ran else "")] if watch else []
         return [self.tracer, *plugin, *self.wine, self.program]
 
     def listing(self):
@@ -122,6 +128,12 @@ class Tracer:
             raise Failed(f"{self.program}: no function of its symbol table begins at {address:#x}")
         return found.start, found.size
 
+    def own_code(self, entries):
+        """The lines of a ran file that name the bodies' own functions."""
+        if self.isa == "wasm":
+            return [f"function {self.function(e)}" for e in entries]
+        return [f"code {start:x} {start + size:x}" for start, size in map(self.function, entries)]
+
     def bytes_of(self, address):
         """The body's bytes, in hex, as the program holds them."""
         if self.isa == "wasm":
@@ -133,13 +145,15 @@ class Tracer:
         return "".join(line[1:].split(None, 1)[1][:35].replace(" ", "") for line in dump.splitlines()
                        if line.startswith(" ") and len(line.split()) > 1)
 
-    def watch(self, listed, entries):
-        """The records of the calls of --paths, field by field (Records)."""
+    def watch(self, listed, entries, ran=None):
+        """The records of the calls of --paths, field by field (Records); where ran names a file, the
+        tracer writes there what the calls ran."""
         watch, out = self.work / "watch", self.work / "records"
         if self.isa == "wasm":
             watch.write_text(json.dumps({"functions": self.sites["functions"], "accesses": self.sites["accesses"],
                                          "entries": [self.sites["entries"][self.function(e)] for e in entries],
-                                         "caller": self.function(listed.caller), "done": self.function(listed.done)}))
+                                         "caller": self.function(listed.caller), "done": self.function(listed.done),
+                                         **({"ran": str(ran)} if ran else {})}))
         else:
             if not self.plugin or not os.path.isfile(self.plugin):
                 raise Failed(f"no plugin that hands qemu's calls to the witness (--plugin qemu_paths.so, which the "
@@ -147,7 +161,9 @@ class Tracer:
             ranges = [("caller", *self.function(listed.caller)), ("done", *self.function(listed.done))]
             ranges += [("body", *self.function(e)) for e in entries]
             watch.write_text("".join(f"{item} {start:x} {start + size:x}\n" for item, start, size in ranges))
-        run_within(self.command(watch, out) + ["--paths"], self.timeout, self.env)
+        run_within(self.command(watch, out, ran) + ["--paths"], self.timeout, self.env)
+        if ran and not Path(ran).exists():
+            raise Failed(f"{self.tracer} wrote no file of the code that the calls ran")
         data = out.read_bytes() if out.exists() else b""
         words = memoryview(data[:len(data) - len(data) % RECORD])
         halves, wholes = words.cast("I"), words.cast("Q")
@@ -217,9 +233,9 @@ def fingerprint(tracer, listed, bytes_of):
     return h.hexdigest()
 
 
-def watch(tracer, carry=None, origin=None, listed=None):
+def watch(tracer, carry=None, origin=None, listed=None, ran=None):
     """Each listed body's paths and addresses, in the order of the listing (read now, unless given), and
-    where they were carried from (None: watched now)."""
+    where they were carried from (None: watched now); where ran names a file, what the calls ran, there."""
     listed = listed or tracer.listing()
     entries = list(dict.fromkeys(body.address for body in listed.bodies))
     stored = None
@@ -228,8 +244,10 @@ def watch(tracer, carry=None, origin=None, listed=None):
         stored = Path(carry) / (fingerprint(tracer, listed, bytes_of) + ".json")
         if all(bytes_of.values()) and stored.exists():
             earlier = json.loads(stored.read_text())
+            if ran:
+                Path(ran).write_text("".join(line + "\n" for line in tracer.own_code(entries)))
             return listed, [tuple(both) for both in earlier["paths"]], earlier["from"]
-    found, alone = paths_of(listed, entries, tracer.watch(listed, entries), tracer.program)
+    found, alone = paths_of(listed, entries, tracer.watch(listed, entries, ran), tracer.program)
     if stored and alone:
         stored.parent.mkdir(parents=True, exist_ok=True)
         partial = stored.with_suffix(f".{os.getpid()}")
@@ -252,7 +270,7 @@ def run(argv, listed=None):
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
     key, fixtures, wine = None, {"--branching": set(), "--addressing": set()}, []
-    options = {"--carry": None, "--plugin": None, "--timeout": "600"}
+    options = {"--carry": None, "--plugin": None, "--timeout": "600", "--ran": None}
     while args[:1] and args[0] in ("--build", "--wine", *fixtures, *options) and len(args) > 1:
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
@@ -271,7 +289,7 @@ def run(argv, listed=None):
     try:
         with tempfile.TemporaryDirectory(prefix="path_witness.") as work:
             listed, found, carried = watch(Tracer(tracer, objdump, program, isa, wine, plugin, timeout, work), carry,
-                                           key and str(key), listed)
+                                           key and str(key), listed, options["--ran"])
     except Failed as e:
         print(f"path_witness: error: {e}")
         return bodies.TIMED_OUT if isinstance(e, TimedOut) else 1, []

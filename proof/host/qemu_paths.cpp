@@ -2,7 +2,7 @@
 // for each call, which body it entered, a digest of the path it ran and a digest of the memory it
 // touched, for the path witness (path_witness.py):
 //
-//   qemu-<cpu> -plugin <build>/proof/qemu_paths.so,watch=<file>,out=<file> <program> --paths
+//   qemu-<cpu> -plugin <build>/proof/qemu_paths.so,watch=<file>,out=<file>[,ran=<file>] <program> --paths
 //
 // The watch file says where the program's code lies, one item a line, addresses in hexadecimal:
 //   caller <start> <end>     call_every_value, which makes the calls
@@ -20,10 +20,14 @@
 // body (32 bits; all ones for a call still open when the watch ended), a digest of the addresses of its
 // blocks, in order, with their count (64 bits), and one of its accesses, in order, with their count (64
 // bits); last, a record whose entry's number is all ones. So a program that runs a billion blocks hands
-// the witness a few megabytes. It is built for the machine that runs qemu, whatever the program's target.
+// the witness a few megabytes. ran: a file that gets, at the end, the code that any call ran, a line
+// "code <start> <end>" (hexadecimal, the end excluded) for each block that qemu translated there, so that
+// the scan tells code that ran from code that no call reached. It is built for the machine that runs
+// qemu, whatever the program's target.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // qemu's plugin interface, version 1 (qemu 7.2's qemu-plugin.h): the few declarations used, as qemu
@@ -43,6 +47,8 @@ void qemu_plugin_register_vcpu_tb_exec_cb(qemu_plugin_tb* tb, void (*started)(un
 std::uint64_t qemu_plugin_tb_vaddr(const qemu_plugin_tb* tb);
 std::size_t qemu_plugin_tb_n_insns(const qemu_plugin_tb* tb);
 qemu_plugin_insn* qemu_plugin_tb_get_insn(const qemu_plugin_tb* tb, std::size_t index);
+std::uint64_t qemu_plugin_insn_vaddr(const qemu_plugin_insn* insn);
+std::size_t qemu_plugin_insn_size(const qemu_plugin_insn* insn);
 void qemu_plugin_register_vcpu_mem_cb(qemu_plugin_insn* insn,
                                       void (*accessed)(unsigned int cpu, qemu_plugin_meminfo_t info,
                                                        std::uint64_t address, void* data),
@@ -71,10 +77,39 @@ std::size_t entry_count = 0;
 range caller{0, 0};
 range done{0, 0};
 
-// A block's address rides with it as its callback's data, with what it is: the number of the entry it
-// starts at, plus one (0: none), in the low 14 bits, then whether it is the caller's and paths_done's.
-// User space addresses have 48 bits at most, which leaves the 16 below them.
+// A block's address, with what it is: the number of the entry it starts at, plus one (0: none), in the
+// low 14 bits, then whether it is the caller's and paths_done's. User space addresses have 48 bits at
+// most, which leaves the 16 below them.
 constexpr std::uint64_t entry_bits = 0x3fff, in_caller = 1 << 14, in_done = 1 << 15;
+
+// Each block that qemu translated, by its address, rides with it as its callback's data: its tag (as
+// above), where its code ends (the furthest of its translations, should qemu translate it anew) and
+// whether a call ran it. A table of fixed size, in which a block's address finds its slot.
+struct block {
+    std::uint64_t tag;
+    std::uint64_t end;
+    bool ran;
+};
+constexpr std::size_t most_blocks = std::size_t{1} << 18;
+block blocks_translated[most_blocks];
+std::size_t blocks_held = 0;
+
+// The slot of a block's tag, or nullptr where the table is too full for another block.
+block* slot_of(std::uint64_t tag)
+{
+    std::size_t i = static_cast<std::size_t>((tag >> 16) * 0x9e3779b97f4a7c15ULL >> 46) & (most_blocks - 1);
+    while (blocks_translated[i].tag != 0 && blocks_translated[i].tag != tag) {
+        i = (i + 1) & (most_blocks - 1);
+    }
+    if (blocks_translated[i].tag == 0) {
+        if (blocks_held == most_blocks / 2) {
+            return nullptr;
+        }
+        ++blocks_held;
+        blocks_translated[i].tag = tag;
+    }
+    return &blocks_translated[i];
+}
 
 struct record {
     std::uint32_t entry;
@@ -85,6 +120,7 @@ struct record {
 constexpr std::uint32_t open_at_end = 0xffffffff, last_record = 0xffffffff;
 
 std::FILE* out = nullptr;
+const char* ran_path = nullptr;
 record waiting[1 << 16];
 std::size_t count = 0;
 
@@ -142,7 +178,8 @@ void started(unsigned int cpu, void* data)
     if (cpu != 0 || !watching) {
         return;
     }
-    const auto tag = reinterpret_cast<std::uintptr_t>(data);
+    block& seen = *static_cast<block*>(data);
+    const std::uint64_t tag = seen.tag;
     const std::uint64_t pc = tag >> 16;
     begun = begun || (tag & in_caller) != 0;
     if (!begun) {
@@ -157,6 +194,7 @@ void started(unsigned int cpu, void* data)
             accesses = 0;
             outside = 0;
             mix(pc);
+            seen.ran = true;
         } else if ((tag & in_done) != 0) {
             put({last_record, 0, 0, 0});
             watching = false;
@@ -174,6 +212,7 @@ void started(unsigned int cpu, void* data)
     } else {
         mix(pc);
         outside += entries[open].holds(pc) ? 0U : 1U;
+        seen.ran = true;
     }
 }
 
@@ -189,10 +228,21 @@ void translated(qemu_plugin_id_t, qemu_plugin_tb* tb)
     }
     tag |= caller.holds(pc) ? in_caller : 0;
     tag |= done.holds(pc) ? in_done : 0;
-    qemu_plugin_register_vcpu_tb_exec_cb(tb, started, QEMU_PLUGIN_CB_NO_REGS,
-                                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)));
+    block* const slot = slot_of(tag);
+    const std::size_t n = qemu_plugin_tb_n_insns(tb);
+    if (slot == nullptr) {
+        std::fprintf(stderr, "qemu_paths: error: more than %zu blocks of code\n", most_blocks / 2);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (n > 0) {
+        const qemu_plugin_insn* const last = qemu_plugin_tb_get_insn(tb, n - 1);
+        const std::uint64_t end = qemu_plugin_insn_vaddr(last) + qemu_plugin_insn_size(last);
+        slot->end = end > slot->end ? end : slot->end;
+    }
+    qemu_plugin_register_vcpu_tb_exec_cb(tb, started, QEMU_PLUGIN_CB_NO_REGS, slot);
     if ((tag & (in_caller | in_done)) == 0) {
-        for (std::size_t i = 0, n = qemu_plugin_tb_n_insns(tb); i < n; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             qemu_plugin_register_vcpu_mem_cb(qemu_plugin_tb_get_insn(tb, i), access, QEMU_PLUGIN_CB_NO_REGS,
                                              QEMU_PLUGIN_MEM_RW, nullptr);
         }
@@ -203,6 +253,16 @@ void ended(qemu_plugin_id_t, void*)
 {
     write_waiting();
     std::fclose(out);
+    std::FILE* const ran = ran_path != nullptr ? std::fopen(ran_path, "w") : nullptr;
+    if (ran == nullptr) {
+        return; // no file: the witness takes every block for one that ran
+    }
+    for (const block& b : blocks_translated) {
+        if (b.ran) {
+            std::fprintf(ran, "code %" PRIx64 " %" PRIx64 "\n", b.tag >> 16, b.end);
+        }
+    }
+    std::fclose(ran);
 }
 
 // Reads the watch file: false, with a line on standard error, where it is not as the top says.
@@ -247,10 +307,12 @@ int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t*, int argc, char*
             watch = argv[i] + 6;
         } else if (std::strncmp(argv[i], "out=", 4) == 0) {
             out_path = argv[i] + 4;
+        } else if (std::strncmp(argv[i], "ran=", 4) == 0) {
+            ran_path = argv[i] + 4;
         }
     }
-    if (watch == nullptr || out_path == nullptr || argc != 2) {
-        std::fprintf(stderr, "qemu_paths: error: two arguments, watch=<file>,out=<file>\n");
+    if (watch == nullptr || out_path == nullptr || argc != 2 + (ran_path != nullptr ? 1 : 0)) {
+        std::fprintf(stderr, "qemu_paths: error: two or three arguments, watch=<file>,out=<file>[,ran=<file>]\n");
         return 1;
     }
     if (!read_watch(watch)) {

@@ -26,7 +26,9 @@ load, store or multiply, "**calls unread code at ...**" where it makes a system 
 scan cannot follow, "**wrong at ...**" where one gives another result than its reference (these in
 bold), "one-path branch at ..." where a body holds a branch that goes the same way at every argument
 value, "variable time on named cores at ..." where it holds an instruction of variable time on the
-cores that the list names alone (ARM7TDMI's multiplies), "compiler fails at ..." (the set's
+cores that the list names alone (ARM7TDMI's multiplies), "in code no call reached at ..." where what
+the scan finds of those kinds lies in a called function's code that no call ran (an error path),
+"compiler fails at ..." (the set's
 failures.txt); of the builds of a matrix also "broken at ..." where a build or its run broke, and
 "none at ..." for the levels that ran without a finding where not all did. Below each grid, one line
 per target, compiler and set of levels with the same findings names the kernels, the instructions
@@ -48,14 +50,15 @@ ROOT = tables.PROOF.parent
 NUMBERS = "no one two three four five six seven eight nine ten".split()
 HEADS = {"on": "target", "off": "target, bare formulas"}  # the first column of each grid
 CELL_KINDS = ("leaks", "addresses vary", "variable time", "unwatched access", "predicated", "calls unread code",
-              "wrong", "one-path branch", "branch", "variable time on named cores", "not watched", "timed out",
-              "compiler fails", "broken")
+              "wrong", "one-path branch", "branch", "variable time on named cores", "in code no call reached",
+              "not watched", "timed out", "compiler fails", "broken")
 # What a build that did not run through says in a cell, by how it ended (rows.py's endings)
 UNRUN = {"unwatched": "not watched", "timed-out": "timed out", "broken": "broken", "compiler": "compiler fails"}
 BOLD = ("leaks", "addresses vary", "variable time", "unwatched access", "predicated", "calls unread code", "wrong")
 # The cell kind of each kind of row that names instructions, the kinds of branches and paths aside
 ROW_CELLS = {"vartime": "variable time", "access": "unwatched access", "predicated": "predicated",
-             "unread": "calls unread code", "cores": "variable time on named cores"}
+             "unread": "calls unread code", "cores": "variable time on named cores",
+             "unreached": "in code no call reached"}
 
 
 def compiler_name(compiler):
@@ -110,6 +113,7 @@ def described(rows, code, tries=(), watched=True):
                  "unwatched access in " + quoted(found["access"]) if "access" in found else None,
                  "predicated " + quoted(found["predicated"]) if "predicated" in found else None,
                  "calls code not read: " + quoted(found["unread"]) if "unread" in found else None,
+                 "in code no call reached: " + quoted(found["unreached"]) if "unreached" in found else None,
                  tables.Wrong.parse(found["wrong"]).described(among(kernel, chosen, native)) if "wrong" in found
                  else None]
         items.append(" ".join(said) + f" ({'; '.join(p for p in parts if p)})")

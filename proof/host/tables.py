@@ -34,6 +34,8 @@ of finding and what it is:
               ldrne, mulmi)
     unread    each call whose code the scan did not read: a system call, a call through a register that
               it cannot follow, a function that the program does not hold
+    unreached any of the four kinds above, or of vartime and cores, that the scan finds in a function that
+              a body or loop calls, where the path witness saw no call run it, by the same names
     wrong     where a program sees a body or loop give another result than its reference: at how many
               tuples of argument values, the first of them and both results: "1@1024:1023!=0",
               "3@0,65535:1!=0" (a pass of two arguments)
@@ -68,7 +70,8 @@ TARGETS = PROOF / "targets.txt"
 CHECKER_SET = PROOF.parent / "kernels"
 FINDINGS_NAME, FAILURES_NAME, TUPLES_NAME = "findings.txt", "failures.txt", "tuples.txt"
 CODES = ("body", "inlined")
-KINDS = ("branches", "paths", "addresses", "vartime", "cores", "access", "predicated", "unread", "wrong")
+KINDS = ("branches", "paths", "addresses", "vartime", "cores", "access", "predicated", "unread", "unreached",
+         "wrong")
 
 
 def fail(message):

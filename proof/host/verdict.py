@@ -16,11 +16,15 @@ Each tool prints what it sees and gives it as rows (tables.py), whatever the tab
 - every_tuple: the same check, natively, at every tuple of each pass that has at most 2^32 of them
   (kernel_code --every-tuple), in place of the check of that program;
 - branch_scan.py, on either program: rows of kind "branches" (of kernel_code's bodies alone),
-  "vartime", "cores", "access", "predicated" and "unread";
+  "vartime", "cores", "access", "predicated", "unread" and "unreached";
 - path_witness.py, on either program: rows of kind "paths" and "addresses".
+The witness of a program runs before its scan, and hands it what the calls ran (<program>.ran beside
+the rows file: their --ran), so that the scan names what it finds in called code that no call ran as
+"unreached"; where no witness ended well, the scan counts all code as run.
 harness.hpp's fixtures, each a kernel that leaks in its own way, make no row, but each tool must see
 what they are: the check, that the branching one (no clamp) gives wrong results and the others none;
-the scan, the branch, the division, the call through a pointer, the load made or not (a branch, or a
+the scan, the branch, the division, the division in a called function that runs at every call (of
+variable time, never in code no call reached), the call through a pointer, the load made or not (a branch, or a
 predicated load) and the prefetch, where the target has one; the witness, the branch's paths and the
 table's addresses.
 
@@ -57,13 +61,16 @@ USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <fl
          " [--timeout <seconds>] [--unwatched <why>] [--accept-unwatched] [--updating] [--runner <command>... --]"
          " [check <program>]... [every_tuple <program>] [branch_scan <its arguments>]... [path_witness <its arguments>]...")
 TIMEOUT = 600
+# The order in which the tools run, whatever the order of the arguments
+ORDER = {"check": 0, "every_tuple": 0, "path_witness": 1, "branch_scan": 2}
 # harness.hpp's fixtures: the one that the programs' check must see give wrong results, every one, and
 # what each tool must see in them
-FIXTURES = BRANCHING, TABLE, DIVISION, INDIRECT, PREDICATED, PREFETCH = (
-    "branching_fixture", "table_fixture", "division_fixture", "indirect_fixture", "predicated_fixture",
-    "prefetch_fixture")
+FIXTURES = BRANCHING, TABLE, DIVISION, CALLED, INDIRECT, PREDICATED, PREFETCH = (
+    "branching_fixture", "table_fixture", "division_fixture", "called_fixture", "indirect_fixture",
+    "predicated_fixture", "prefetch_fixture")
 WRONG_FIXTURE = BRANCHING
-FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION, "--unreading", INDIRECT,
+FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION, "--calling", CALLED,
+                                   "--unreading", INDIRECT,
                                    "--predicating", PREDICATED, "--prefetching", PREFETCH],
                    "path_witness": ["--branching", BRANCHING, "--addressing", TABLE]}
 # program.hpp's lines: a body that gives another result than its reference somewhere, with its first
@@ -281,8 +288,9 @@ def main(argv):
     # The ISA, which the scan and the witness name, says how a listing's addresses read (ARM's Thumb bit).
     isa = next((tool_args[PROGRAM_AND_ISA[name][1]] for name, tool_args in todo if "check" not in name and
                 name != "every_tuple"), "")
-    statuses, found, why, listings, tools = [], [], [], {}, {}
-    for name, tool_args in todo:
+    statuses, found, why, listings, tools, ran = [], [], [], {}, {}, {}
+    # each program's witness before its scan, which reads what the witness saw run
+    for name, tool_args in sorted(todo, key=lambda t: ORDER.get(t[0], 0)):
         program = tool_args[PROGRAM_AND_ISA[name][0]]
         if program not in listings:
             listings[program], problem = bodies.run_listing([*runner, program], isa, timeout)
@@ -295,7 +303,17 @@ def main(argv):
         if name in ("check", "every_tuple"):
             ended = check(program, runner, key, listings[program], name == "every_tuple", timeout)
         else:
-            ended = tool(name, tool_args, key, listings[program], timeout)
+            extra = []
+            if name == "path_witness":
+                ran[program] = Path(argv[1]).with_name(Path(program).name + ".ran")
+                ran[program].unlink(missing_ok=True)
+                extra = ["--ran", str(ran[program])]
+            elif program in ran and ran[program].exists():
+                extra = ["--ran", str(ran[program])]
+            fixed = PROGRAM_AND_ISA[name][1] + 1  # the options come after the objdump, program and ISA
+            ended = tool(name, [*tool_args[:fixed], *extra, *tool_args[fixed:]], key, listings[program], timeout)
+            if name == "path_witness" and ended.status != 0:
+                ran[program].unlink(missing_ok=True)
         tools.setdefault(name, []).append(Path(program).name)
         statuses.append(ended.status)
         found += ended.rows

@@ -11,14 +11,16 @@
 // begins at an entry's place while no call is open, and ends at the next place of the caller's; its path
 // is every place in between, and its accesses every access in between, wherever the code lies: each
 // one's address (the operand and the static offset), width and kind, in order. An access while no call
-// is open counts for none.
+// is open counts for none. "ran", where watch.json names a file: it gets, at the end, a line "function
+// <number>" for each function in which any call passed a place, so that the scan tells code that ran
+// from code that no call reached.
 //
 // out: a record of 24 bytes for each call, in the machine's byte order: u32 the entry's number, u32 how
 // many places lay outside the entry's function (all ones for a call still open when the watch ended),
 // u64 a digest of the places in order with their count, u64 a digest of the accesses in order with
 // their count (both digests 0 for a call still open at the end); last, a record whose entry's number is
 // all ones and the rest 0.
-import { openSync, readFileSync, writeSync, closeSync } from "node:fs";
+import { openSync, readFileSync, writeFileSync, writeSync, closeSync } from "node:fs";
 import { endianness } from "node:os";
 import { argv, exit } from "node:process";
 import { WASI } from "node:wasi";
@@ -30,6 +32,8 @@ const entryOf = new Int32Array(siteFunction.length).fill(-1);
 watch.entries.forEach((site, n) => { entryOf[site] = n; });
 const entryFunction = Int32Array.from(watch.entries, (site) => siteFunction[site]);
 const { caller, done } = watch;
+// The functions in which a call passed a place
+const ran = new Uint8Array(siteFunction.reduce((most, f) => Math.max(most, f), 0) + 1);
 // Without the accesses, their digests would count them and no more.
 if (watch.entries.length && !watch.accesses) {
     console.error(`wasm_watch: ${watchFile} names entries but no accesses`);
@@ -106,6 +110,7 @@ function event(site) {
     } else if (f !== entryFunction[open]) {
         outside++;
     }
+    ran[f] = 1;
     // Each place into the digest, two halves mixed apart, so that the order of places counts.
     low = Math.imul(low ^ site, 0x9e3779b1);
     low ^= low >>> 15;
@@ -134,4 +139,7 @@ const instance = await WebAssembly.instantiate(module, { ...wasi.getImportObject
 const status = wasi.start(instance);
 flush();
 closeSync(out);
+if (watch.ran) {
+    writeFileSync(watch.ran, Array.from(ran, (r, f) => (r ? `function ${f}\n` : "")).join(""));
+}
 exit(status);

@@ -67,6 +67,22 @@ std::uint8_t division_reference(std::int16_t n)
     return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U));
 }
 
+// A division in a function that the body calls at every argument value, never inlined into it: the scan
+// must name it as of variable time (or, where it cannot follow the call, the call as one of code that
+// it did not read), never as code that no call reached, else what the witness says ran is wrong.
+[[gnu::noinline]] std::uint32_t called_division(std::uint32_t divisor)
+{
+    return 0xfffffU / divisor;
+}
+std::uint8_t called_fixture(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(called_division(static_cast<std::uint32_t>(n + 256) | 1U) + 1U);
+}
+std::uint8_t called_reference(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U) + 1U);
+}
+
 // A call through a pointer that no compiler can see through, with work after it so that it is no jump: the
 // scan must name it as a call of code that it did not read, for what lies behind a pointer is hidden
 // from it (a divide, say).
@@ -130,6 +146,8 @@ inline constexpr pass<decltype(&table_reference)> pass_table =
     pass_of("table", &table_reference, "table_reference", -256, 256);
 inline constexpr pass<decltype(&division_reference)> pass_division =
     pass_of("division", &division_reference, "division_reference", -256, 256);
+inline constexpr pass<decltype(&called_reference)> pass_called =
+    pass_of("called", &called_reference, "called_reference", -256, 256);
 inline constexpr pass<decltype(&indirect_reference)> pass_indirect =
     pass_of("indirect", &indirect_reference, "indirect_reference", -256, 256);
 inline constexpr pass<decltype(&predicated_reference)> pass_predicated =
@@ -139,8 +157,9 @@ inline constexpr pass<decltype(&predicated_reference)> pass_predicated =
 // The fixtures as the set lists its variants, for the programs' bodies.
 #define SATWARDEN_FIXTURES(statement)                                                                        \
     statement(branching, fixture, branching_fixture) statement(table, fixture, table_fixture)                \
-        statement(division, fixture, division_fixture) statement(indirect, fixture, indirect_fixture)        \
-            statement(predicated, fixture, predicated_fixture) SATWARDEN_PREFETCH_FIXTURE(statement)
+        statement(division, fixture, division_fixture) statement(called, fixture, called_fixture)            \
+            statement(indirect, fixture, indirect_fixture) statement(predicated, fixture, predicated_fixture)    \
+                SATWARDEN_PREFETCH_FIXTURE(statement)
 
 namespace {
 

@@ -38,6 +38,7 @@ FOUND = [
     (KEY, "one_a", "access", "prefetcht0,vgatherdps@helper"),
     (KEY, "one_a", "unread", "syscall,call*2,memcpy@helper"),
     (KEY, "one_b", "cores", "pext,pdep@helper*2"),
+    (KEY, "one_b", "unreached", "fdiv@__sfp_handle_exceptions,vdiv.f32@__feraiseexcept*2,getpid"),
     (KEY, "one_b", "predicated", "ldrne,mulmi"),
     (KEY, "one_c", "wrong", "1@-32768:0!=255"),
     (KEY, "two_a", "wrong", "14411@0,-32767:32767!=0"),
