@@ -175,7 +175,7 @@ endif()
 # kept from one configure step to the next while the library is the same (nm loads every linker plugin
 # of the machine, which costs a cell of the matrix more than its configure step's own work).
 if(kernel_set_sources OR kernel_set_c_sources)
-    if(list_again OR NOT DEFINED CACHE{SATWARDEN_KERNEL_SET_SYMBOLS})
+    if(list_again OR NOT DEFINED CACHE{SATWARDEN_KERNEL_SET_SYMBOL_LINES})
         execute_process(COMMAND ${CMAKE_NM} -A -g --defined-only ${sources_library}
                         OUTPUT_VARIABLE symbols ERROR_VARIABLE error RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
@@ -183,10 +183,11 @@ if(kernel_set_sources OR kernel_set_c_sources)
             message(FATAL_ERROR " kernel set: error: ${SATWARDEN_KERNELS}: ${CMAKE_NM} cannot read its functions: "
                                 "${error}")
         endif()
-        set(SATWARDEN_KERNEL_SET_SYMBOLS "${symbols}" CACHE INTERNAL "The symbols that the set's sources define (nm)")
+        # as a list of its lines: a cache's value holds no line's end
+        string(REGEX MATCHALL "[^\n]+" symbols "${symbols}")
+        set(SATWARDEN_KERNEL_SET_SYMBOL_LINES "${symbols}" CACHE INTERNAL "The symbols that the set's sources define (nm)")
     endif()
-    set(symbols "${SATWARDEN_KERNEL_SET_SYMBOLS}")
-    string(REGEX MATCHALL "[^\n]+" symbols "${symbols}")
+    set(symbols "${SATWARDEN_KERNEL_SET_SYMBOL_LINES}")
     foreach(strength strong weak)
         foreach(line IN LISTS symbols)
             if(NOT line MATCHES "([^:/\\\\]+\\.c(pp)?)\\.o(bj)?: *[0-9a-fA-F]* +([A-Za-z]) +([A-Za-z0-9_.]+)$")
@@ -398,11 +399,26 @@ set(updating "")
 if(SATWARDEN_UPDATING)
     set(updating --updating)
 endif()
-execute_process(COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_CURRENT_LIST_DIR}/host/tables.py check ${updating}
-                        ${CMAKE_CURRENT_BINARY_DIR}/kernel_set.txt
-                OUTPUT_QUIET ERROR_VARIABLE error RESULT_VARIABLE status ERROR_STRIP_TRAILING_WHITESPACE)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR " ${error}")
+# Checked again only where the listing, the set's tables, targets.txt or their reader changed since
+# the last configure step whose check passed.
+set(checked "${updating}")
+foreach(file IN ITEMS ${CMAKE_CURRENT_BINARY_DIR}/kernel_set.txt ${kernel_set}/findings.txt ${kernel_set}/failures.txt
+                      ${kernel_set}/tuples.txt ${CMAKE_CURRENT_LIST_DIR}/targets.txt ${CMAKE_CURRENT_LIST_DIR}/host/tables.py)
+    set(sha -)
+    if(EXISTS ${file})
+        file(SHA256 ${file} sha)
+    endif()
+    string(APPEND checked " ${sha}")
+endforeach()
+if(NOT checked STREQUAL "${SATWARDEN_TABLES_CHECKED}")
+    execute_process(COMMAND ${Python3_EXECUTABLE} -B ${CMAKE_CURRENT_LIST_DIR}/host/tables.py check ${updating}
+                            ${CMAKE_CURRENT_BINARY_DIR}/kernel_set.txt
+                    OUTPUT_QUIET ERROR_VARIABLE error RESULT_VARIABLE status ERROR_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0)
+        unset(SATWARDEN_TABLES_CHECKED CACHE)
+        message(FATAL_ERROR " ${error}")
+    endif()
+    set(SATWARDEN_TABLES_CHECKED "${checked}" CACHE INTERNAL "What the last check of the set's tables read")
 endif()
 if(list_again)
     set(SATWARDEN_KERNEL_SET_STAMP "${stamp}" CACHE INTERNAL "What the set's listing was made of")

@@ -34,8 +34,8 @@ of finding and what it is:
               ldrne, mulmi)
     unread    each call whose code the scan did not read: a system call, a call through a register that
               it cannot follow, a function that the program does not hold
-    unreached any of the four kinds above, or of vartime and cores, that the scan finds in a function that
-              a body or loop calls, where the path witness saw no call run it, by the same names
+    unreached what the scan would name as vartime, cores, access, predicated or unread, where it lies in a
+              function that a body or loop calls and the path witness saw no call run it, by the same names
     wrong     where a program sees a body or loop give another result than its reference: at how many
               tuples of argument values, the first of them and both results: "1@1024:1023!=0",
               "3@0,65535:1!=0" (a pass of two arguments)

@@ -33,6 +33,22 @@ std::uint8_t divided(std::uint8_t n)
     return static_cast<std::uint8_t>((n * 7 + 7) / seven);
 }
 std::uint8_t (*volatile through)(std::uint8_t) = divided;
+
+// The divide again, in a function that a kernel calls by name.
+[[gnu::noinline]] std::uint8_t divided_by_name(std::uint8_t n)
+{
+    return static_cast<std::uint8_t>((n * 7 + 7) / seven);
+}
+
+// n, unless the check fails, which it never does: then the divide, in code that no call runs.
+volatile bool failing = false;
+[[gnu::noinline]] std::uint8_t checked(std::uint8_t n)
+{
+    if (failing) {
+        return static_cast<std::uint8_t>((n * 7 + 7) / seven);
+    }
+    return n;
+}
 } // namespace
 
 // A prefetch of the table's byte at n: it brings n's line into the cache.
@@ -71,4 +87,16 @@ std::uint8_t hidden_copy(std::uint8_t n)
 {
     std::memcpy(copied.at, &table.at[n], 16);
     return copied.at[0];
+}
+
+// The divide in a function that it calls, at every call.
+std::uint8_t hidden_called(std::uint8_t n)
+{
+    return static_cast<std::uint8_t>(divided_by_name(n) - 1);
+}
+
+// A call of a function whose divide runs only where a check fails: none of its calls runs it.
+std::uint8_t hidden_unreached(std::uint8_t n)
+{
+    return checked(n);
 }

@@ -1,7 +1,9 @@
 // A kernel set of leaks that no branch shows, for the proof's own tests: each variant gives its argument
 // back, as the reference does, and leaks it by one means that the scan must name: a prefetch at an
 // address taken from it, a divide behind a pointer, a multiply that its low bit runs or skips, a system
-// call, and a copy from a table at an index taken from it (s390x's mvc, which no witness sees).
+// call, and a copy from a table at an index taken from it (s390x's mvc, which no witness sees); and two
+// that call a function with a divide: one at every call, one only where a check fails, which it never
+// does (in code no call reached).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@ std::uint8_t hidden_pointer(std::uint8_t n);
 std::uint8_t hidden_predicated(std::uint8_t n);
 std::uint8_t hidden_syscall(std::uint8_t n);
 std::uint8_t hidden_copy(std::uint8_t n);
+std::uint8_t hidden_called(std::uint8_t n);
+std::uint8_t hidden_unreached(std::uint8_t n);
 
 // clang-format off
 #define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
@@ -20,5 +24,7 @@ std::uint8_t hidden_copy(std::uint8_t n);
     variant(hidden, pointer, hidden_pointer)                                                                 \
     variant(hidden, predicated, hidden_predicated)                                                           \
     variant(hidden, syscall, hidden_syscall)                                                                 \
-    variant(hidden, copy, hidden_copy)
+    variant(hidden, copy, hidden_copy)                                                                       \
+    variant(hidden, called, hidden_called)                                                                   \
+    variant(hidden, unreached, hidden_unreached)
 // clang-format on
