@@ -255,7 +255,7 @@ void ended(qemu_plugin_id_t, void*)
     std::fclose(out);
     std::FILE* const ran = ran_path != nullptr ? std::fopen(ran_path, "w") : nullptr;
     if (ran == nullptr) {
-        return; // no file: the witness takes every block for one that ran
+        return; // none asked for; where one was, the witness fails for want of it
     }
     for (const block& b : blocks_translated) {
         if (b.ran) {
