@@ -122,6 +122,18 @@ def at(table, address):
     return max(here, key=lambda f: f.size > 0, default=None)
 
 
+def containing(table):
+    """What finds the function of a size that holds an address (None where none does), for many
+    addresses: the functions sorted once."""
+    sized = sorted((f for f in table if f.size), key=lambda f: f.start)
+    starts = [f.start for f in sized]
+
+    def holding(address):
+        at = bisect.bisect_right(starts, address) - 1
+        return sized[at] if at >= 0 and address < sized[at].start + sized[at].size else None
+    return holding
+
+
 def plain_name(symbol):
     """A function's name without its parameters, demangled by objdump or, from wasm-objdump, mangled."""
     mangled = re.match(r"_Z(\d+)", symbol)

@@ -52,9 +52,12 @@ code outside them.
 
 --carry: the paths that programs watched before left in a directory, one file each. Where every body
 that the program lists is byte for byte, with its sample values, a body of a program watched there by
-the same tracer, and no call there ran code outside its body, the same instructions take the same
-branches at the same sample values: its paths are carried from there, and the program is not watched
-again. A program that is watched leaves its paths there, if each call ran its body's code alone.
+the same tracer, and every function in which its calls ran code outside the bodies is in this program
+too, by name and byte for byte, the same instructions take the same branches at the same sample
+values: its paths are carried from there, and the program is not watched again; what ran outside the
+bodies is carried with them, from each function's start. A program that is watched leaves its paths
+there, with what its calls ran outside the bodies, where all of that lies in functions of its symbol
+table (in WebAssembly: where each call ran its body's code alone).
 """
 import hashlib
 import json
@@ -127,6 +130,36 @@ class Tracer:
         if found is None or found.size == 0:
             raise Failed(f"{self.program}: no function of its symbol table begins at {address:#x}")
         return found.start, found.size
+
+    def outside_code(self, ran, entries):
+        """What the calls ran outside the bodies' functions, as a record to carry: [name, digest of its
+        bytes, [[start, end], ...] from its start] for each function that holds it; None where some of it
+        lies in no function of the symbol table (a shared library's), or in WebAssembly."""
+        if self.isa == "wasm":
+            return None
+        own = {self.function(e) for e in entries}
+        holding, held = disassembly.containing(self.table), {}
+        for line in Path(ran).read_text().splitlines():
+            start, end = (int(word, 16) for word in line.split()[1:3])
+            symbol = holding(start)
+            if symbol is not None and (symbol.start, symbol.size) in own:
+                continue
+            if symbol is None or end > symbol.start + symbol.size:
+                return None  # code of no function the symbol table holds, or beyond its end
+            held.setdefault(symbol, []).append([start - symbol.start, end - symbol.start])
+        return [[symbol.name, hashlib.sha256(self.bytes_of(symbol.start).encode()).hexdigest(), sorted(blocks)]
+                for symbol, blocks in sorted(held.items())]
+
+    def relocated(self, outside):
+        """The lines of a ran file of what a carried record says ran outside the bodies, where this
+        program holds each of its functions by name, byte for byte; None where it does not."""
+        lines = []
+        for name, digest, blocks in outside:
+            symbol = next((f for f in self.table if f.name == name and f.size), None)
+            if symbol is None or hashlib.sha256(self.bytes_of(symbol.start).encode()).hexdigest() != digest:
+                return None
+            lines += [f"code {symbol.start + start:x} {symbol.start + end:x}" for start, end in blocks]
+        return lines
 
     def own_code(self, entries):
         """The lines of a ran file that name the bodies' own functions."""
@@ -242,16 +275,20 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None):
     if carry:
         bytes_of = {address: tracer.bytes_of(address) for address in entries}
         stored = Path(carry) / (fingerprint(tracer, listed, bytes_of) + ".json")
-        if all(bytes_of.values()) and stored.exists():
-            earlier = json.loads(stored.read_text())
+        earlier = json.loads(stored.read_text()) if all(bytes_of.values()) and stored.exists() else None
+        outside = earlier and tracer.relocated(earlier.get("outside", []))
+        if outside is not None:
             if ran:
-                Path(ran).write_text("".join(line + "\n" for line in tracer.own_code(entries)))
+                Path(ran).write_text("".join(line + "\n" for line in tracer.own_code(entries) + outside))
             return listed, [tuple(both) for both in earlier["paths"]], earlier["from"]
+        # the tracer's file of what ran, which a record to carry needs
+        ran = ran or tracer.work / "ran"
     found, alone = paths_of(listed, entries, tracer.watch(listed, entries, ran), tracer.program)
-    if stored and alone:
+    outside = [] if alone else tracer.outside_code(ran, entries) if stored else None
+    if stored and outside is not None:
         stored.parent.mkdir(parents=True, exist_ok=True)
         partial = stored.with_suffix(f".{os.getpid()}")
-        partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found}))
+        partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found, "outside": outside}))
         partial.replace(stored)
     return listed, found, None
 

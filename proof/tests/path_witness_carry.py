@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The path witness carries a program's paths only to bodies of the same bytes: the fingerprint under
 which it stores them is the same for a copy of the program, and another when one byte of one listed
-body is changed, for each body in turn. Nothing is run but the program's listing.
+body is changed, for each body in turn; and what the calls ran outside the bodies (harness.hpp's
+called_division, which called_fixture calls) is carried into a copy of the program, at the function's
+address, and into none in which one byte of that function is changed. Nothing is run but the program's
+listing.
 
     path_witness_carry.py <qemu> <objdump> <program> <isa>
 """
@@ -37,6 +40,29 @@ def fingerprint(qemu, objdump, program, isa, listed, work):
     return path_witness.fingerprint(tracer, listed, {b.address: tracer.bytes_of(b.address) for b in listed.bodies})
 
 
+def outside(qemu, objdump, program, isa, copy, work):
+    """The record of a block that ran in a called function: carried into a copy of the program at that
+    function's address, and into none whose function differs by a byte. The failures' count."""
+    tracer = path_witness.Tracer(qemu, objdump, program, isa, [], None, 60, work)
+    called = next(f for f in tracer.table if f.name.startswith("called_division") and f.size)
+    ran = Path(work) / "ran"
+    ran.write_text(f"code {called.start:x} {called.start + 4:x}\n")
+    record = tracer.outside_code(ran, [])
+    shutil.copyfile(program, copy)
+    into_copy = path_witness.Tracer(qemu, objdump, str(copy), isa, [], None, 60, work).relocated(record)
+    if into_copy != [f"code {called.start:x} {called.start + 4:x}"]:
+        print(f"path_witness_carry: error: what ran in {called.name} is carried into a copy as {into_copy}")
+        return 1
+    data = bytearray(Path(program).read_bytes())
+    data[file_offset(program, called.start + called.size // 2)] ^= 0xFF
+    copy.write_bytes(data)
+    into_changed = path_witness.Tracer(qemu, objdump, str(copy), isa, [], None, 60, work).relocated(record)
+    if into_changed is not None:
+        print(f"path_witness_carry: error: what ran in {called.name} is carried into a program in which it differs")
+        return 1
+    return 0
+
+
 def main(argv):
     qemu, objdump, program, isa = argv[1:5]
     failures = 0
@@ -58,9 +84,10 @@ def main(argv):
                 print(f"path_witness_carry: error: {body.kernel}: a byte changed in its body leaves the fingerprint "
                       "as it was: its paths would be carried to other code")
                 failures += 1
+        failures += outside(qemu, objdump, program, isa, copy, work)
     if not failures:
         print(f"path_witness_carry: {len(listed.bodies)} bodies: each changed byte changes the fingerprint, a copy "
-              "does not")
+              "does not; what ran outside them is carried by its function's bytes")
     return 1 if failures else 0
 
 
