@@ -47,8 +47,8 @@ line "path_witness: row: ...".
 --ran: a file that gets the code that the calls ran, for the branch scan (its --ran), which tells
 code that ran from code that no call reached: a line "code <start> <end>" (hexadecimal, the end
 excluded) for each block of code that ran, or for WebAssembly "function <number>" for each function in
-which a call passed a probe. Of a program whose paths are carried, its bodies' functions: no call ran
-code outside them.
+which a call passed a probe. Of a program whose paths are carried, its bodies' functions and what the
+record carries of the code that ran outside them (--carry).
 
 --carry: the paths that programs watched before left in a directory, one file each. Where every body
 that the program lists is byte for byte, with its sample values, a body of a program watched there by

@@ -312,7 +312,8 @@ int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t*, int argc, char*
         }
     }
     if (watch == nullptr || out_path == nullptr || argc != 2 + (ran_path != nullptr ? 1 : 0)) {
-        std::fprintf(stderr, "qemu_paths: error: two or three arguments, watch=<file>,out=<file>[,ran=<file>]\n");
+        std::fprintf(stderr,
+                     "qemu_paths: error: two or three arguments, watch=<file>,out=<file>[,ran=<file>]\n");
         return 1;
     }
     if (!read_watch(watch)) {

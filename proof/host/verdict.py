@@ -291,7 +291,7 @@ def main(argv):
     statuses, found, why, listings, tools, ran = [], [], [], {}, {}, {}
     # each program's witness before its scan, which reads what the witness saw run; their rows, and the
     # tools that ran, in the order of the arguments
-    rows_of, ran_tools = {}, {}
+    done = {}  # by the tool's place among the arguments: (tool, program, rows)
     for n, (name, tool_args) in sorted(enumerate(todo), key=lambda t: ORDER.get(t[1][0], 0)):
         program = tool_args[PROGRAM_AND_ISA[name][0]]
         if program not in listings:
@@ -316,15 +316,14 @@ def main(argv):
             ended = tool(name, [*tool_args[:fixed], *extra, *tool_args[fixed:]], key, listings[program], timeout)
             if name == "path_witness" and ended.status != 0:
                 ran[program].unlink(missing_ok=True)
-        ran_tools[n] = (name, Path(program).name)
+        done[n] = (name, Path(program).name, ended.rows)
         statuses.append(ended.status)
-        rows_of[n] = ended.rows
         why += ended.why
         for line in ended.why if name in ("check", "every_tuple") else ():
             print(f"verdict: error: {line}")
-    for n in sorted(ran_tools):
-        tools.setdefault(ran_tools[n][0], []).append(ran_tools[n][1])
-        found += rows_of[n]
+    for name, program, rows in (done[n] for n in sorted(done)):
+        tools.setdefault(name, []).append(program)
+        found += rows
     # A fixture is no kernel of the set: whatever a tool finds in one is no row (a division that calls the
     # runtime's routine runs several paths, say).
     found = list(dict.fromkeys(r for r in found if r.kernel not in FIXTURES))

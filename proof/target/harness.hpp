@@ -158,8 +158,8 @@ inline constexpr pass<decltype(&predicated_reference)> pass_predicated =
 #define SATWARDEN_FIXTURES(statement)                                                                        \
     statement(branching, fixture, branching_fixture) statement(table, fixture, table_fixture)                \
         statement(division, fixture, division_fixture) statement(called, fixture, called_fixture)            \
-            statement(indirect, fixture, indirect_fixture) statement(predicated, fixture, predicated_fixture)    \
-                SATWARDEN_PREFETCH_FIXTURE(statement)
+            statement(indirect, fixture, indirect_fixture)                                                   \
+                statement(predicated, fixture, predicated_fixture) SATWARDEN_PREFETCH_FIXTURE(statement)
 
 namespace {
 
