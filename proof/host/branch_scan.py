@@ -11,7 +11,7 @@ a function outside the program).
 
     branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>]
                    [--build <target> <flags> <compiler> <level> <mends>] [--branching <kernel>]
-                   [--dividing <kernel>] [--calling <kernel>] [--unreading <kernel>] [--predicating <kernel>]
+                   [--dividing <kernel>] [--calling <kernel>] [--following <kernel>] [--predicating <kernel>]
                    [--prefetching <kernel>] [--ran <file>] [--runner <command>... --] [<kernel>...]
 
 The program (kernel_code, kernel_loops) lists its bodies with --list, run under --runner where it does
@@ -34,19 +34,21 @@ rows of kinds "cores", "access", "predicated", "unread" and "unreached" of the o
 body, else it is blind and fails. --dividing: the kernel of a fixture that divides by its argument, in
 which the scan must find something of variable time, body or loop, else it is blind and fails.
 --calling: the kernel of a fixture that calls a function that divides, at every call, in which the scan
-must find something of variable time (or a call of code it did not read), and nothing in code no call
-reached, body or loop.
---unreading: the kernel of a fixture that calls through a pointer, in which the scan must find a call of
-code that it did not read, body or loop. --predicating: the kernel of a fixture that loads or not by its
-argument, in whose body the scan must find a branch or a predicated load. --prefetching: the kernel of
-a fixture that prefetches at its argument's address, in which the scan must find an unwatched access,
-body or loop, where the program lists it. No fixture makes a row.
+must find something of variable time (or, where no witness saw where a call through a register went,
+a call of code it did not read), and nothing in code no call reached, body or loop. --following: the
+same, of a fixture that calls such a function through a pointer. --predicating: the kernel of a
+fixture that loads or not by its argument, in whose body the scan must find a branch or a predicated
+load. --prefetching: the kernel of a fixture that prefetches at its argument's address, in which the
+scan must find an unwatched access, body or loop, where the program lists it. No fixture makes a row.
 --ran: the code that the path witness saw the calls run (its --ran file). What the scan finds in a
 function that the code calls, at an instruction that no call ran (in WebAssembly: in a function in which
 no call passed a probe), is named as "in code no call reached" (rows of kind "unreached"), whatever it
 is, and so is a function outside the program that only such code calls; what it finds in a body's or a
 loop's own code is named by its kind, ran or not: a pass of 32 bits tries a choice of its values, and
-the arm that none of them takes may run at another. Without --ran all code counts as run.
+the arm that none of them takes may run at another. Without --ran all code counts as run. A call or
+a jump through a register out of a function goes where the file says the calls went from its block:
+the scan reads each function entered there as it reads one called by name; where a call went outside
+the program's code, or (a call) nowhere that the file says, it is a call of code the scan did not read.
 kernel: the kernels to scan, as the listing names them; by default every one it lists.
 
 Of variable time are the instructions of the ISA's lines of variable_time.txt, by mnemonic once their
@@ -91,7 +93,7 @@ from disassembly import OUTLINED, Disassembly, Instruction, Listed, plain_name, 
 USAGE = ("branch_scan.py <objdump> <program> <isa> [--sanitized] [--mattr <features>] "
          "[--build <target> <flags> <compiler> <level> <mends>] [--branching <kernel>] [--dividing <kernel>] "
          "[--calling <kernel>] "
-         "[--unreading <kernel>] [--predicating <kernel>] [--prefetching <kernel>] [--ran <file>] "
+         "[--following <kernel>] [--predicating <kernel>] [--prefetching <kernel>] [--ran <file>] "
          "[--runner <command>... --] [<kernel>...]")
 
 # A call whose code the scan did not read: through a register that it cannot resolve, or to a function
@@ -106,19 +108,27 @@ UNREACHED = "in code no call reached"
 # The kind of row of each kind of finding besides branches (tables.py)
 ROW_KINDS = {VARIABLE_TIME: "vartime", ACCESS: "access", PREDICATED: "predicated", UNREAD: "unread",
              ON_CORES: "cores", UNREACHED: "unreached"}
-# Each fixture option: the codes in which the scan must find something in its kernel, what (of a Found),
-# and the line's words where it finds nothing, for then it is blind
+# Each fixture option: the codes in which the scan must find something in its kernel, what (of a Found,
+# and whether the witness saw where the calls went: then the scan must have followed them), and the
+# line's words where it finds nothing, for then it is blind
+def behind_call(what, followed):
+    """A divide behind a call that every call runs: of variable time, else (where no witness saw where a
+    call through a register went) an unread call; never in code no call reached."""
+    return (what.timed or not followed and what.marks.get(UNREAD)) and UNREACHED not in what.marks
+
+
 FIXTURE_CHECKS = {
-    "--branching": (("body",), lambda what: what.branches, "no branch found in an if"),
-    "--dividing": (("body", "inlined"), lambda what: what.timed, f"no {VARIABLE_TIME} found in a division"),
-    "--calling": (("body", "inlined"), lambda what: (what.timed or what.marks.get(UNREAD)) and UNREACHED not in what.marks,
-                  f"no {VARIABLE_TIME} found in a called division that every call runs, or it found code no call "
-                  "reached"),
-    "--unreading": (("body", "inlined"), lambda what: what.marks.get(UNREAD),
-                    "no call of code it did not read found in a call through a pointer"),
-    "--predicating": (("body",), lambda what: what.branches or what.marks.get(PREDICATED),
+    "--branching": (("body",), lambda what, _: what.branches, "no branch found in an if"),
+    "--dividing": (("body", "inlined"), lambda what, _: what.timed, f"no {VARIABLE_TIME} found in a division"),
+    "--calling": (("body", "inlined"), behind_call, f"no {VARIABLE_TIME} found in a called division that every call "
+                  "runs, or it found code no call reached"),
+    "--following": (("body", "inlined"), behind_call, f"no {VARIABLE_TIME} found behind a call through a pointer "
+                    "(nor, where no witness saw where it went, a call of code it did not read), or it found code no "
+                    "call reached"),
+    "--predicating": (("body",), lambda what, _: what.branches or what.marks.get(PREDICATED),
                       "no branch nor predicated instruction found in a load that the argument makes or not"),
-    "--prefetching": (("body", "inlined"), lambda what: what.marks.get(ACCESS), "no unwatched access found in a prefetch"),
+    "--prefetching": (("body", "inlined"), lambda what, _: what.marks.get(ACCESS),
+                      "no unwatched access found in a prefetch"),
 }
 TABLE = Path(__file__).resolve().parent / "variable_time.txt"
 # The names that linkers give the code they put between a call and a function out of its reach or of
@@ -285,19 +295,27 @@ def piece_name(symbol):
 
 class Ran:
     """The code that the path witness saw the calls run (its --ran file): blocks by address, or
-    WebAssembly functions by number."""
+    WebAssembly functions by number; and where the calls went from one block to another."""
 
-    def __init__(self, path):
-        self.starts, self.ends, self.functions = [], [], set()
+    def __init__(self, path=None, lines=None):
+        self.starts, self.ends, self.functions, self.went = [], [], set(), {}
         blocks = []
-        for n, line in enumerate(Path(path).read_text().splitlines(), 1):
+        for n, line in enumerate(Path(path).read_text().splitlines() if lines is None else lines, 1):
             words = line.split()
-            if len(words) == 3 and words[0] == "code":
-                blocks.append((int(words[1], 16), int(words[2], 16)))
-            elif len(words) == 2 and words[0] == "function" and words[1].isdigit():
-                self.functions.add(int(words[1]))
-            else:
-                raise ValueError(f"{path}:{n}: neither \"code <start> <end>\" nor \"function <number>\": {line}")
+            try:
+                if len(words) == 3 and words[0] == "code":
+                    blocks.append((int(words[1], 16), int(words[2], 16)))
+                elif len(words) == 4 and words[0] == "went":
+                    start, end, to = (int(word, 16) for word in words[1:])
+                    self.went.setdefault(end, []).append((start, to))
+                elif len(words) == 2 and words[0] == "function" and words[1].isdigit():
+                    self.functions.add(int(words[1]))
+                else:
+                    raise ValueError
+            except ValueError:
+                raise ValueError(f"{path}:{n}: neither \"code <start> <end>\", \"went <start> <end> <to>\" nor "
+                                 f"\"function <number>\": {line}") from None
+        self.went_ends = sorted(self.went)
         for start, end in sorted(blocks):  # merged where they overlap or touch
             if self.ends and start <= self.ends[-1]:
                 self.ends[-1] = max(self.ends[-1], end)
@@ -310,6 +328,15 @@ class Ran:
             return function.index in self.functions
         at = bisect.bisect_right(self.starts, instruction.address) - 1
         return at >= 0 and instruction.address < self.ends[at]
+
+    def went_from(self, instruction):
+        """Where the calls went from the blocks that end with the instruction (a block ends at its call
+        or jump, or after its delay slot), in the order of their addresses."""
+        at, to = bisect.bisect_right(self.went_ends, instruction.address), set()
+        while at < len(self.went_ends) and self.went_ends[at] <= instruction.address + 8:
+            to.update(t for start, t in self.went[self.went_ends[at]] if start <= instruction.address)
+            at += 1
+        return sorted(to)
 
 
 class Found(NamedTuple):
@@ -513,10 +540,40 @@ class Scan:
             self.forms_seen.add((PREDICATED, form))
             self.mark(kernel, PREDICATED, instruction, marks, inside, "a condition runs or skips it")
         out = self.destination(piece, instruction, kind, outlined)
-        if kind == CALL_THROUGH and out is None and not (self.sanitized and report_call(instruction.operands)):
-            self.mark(kernel, UNREAD, instruction, marks, inside, "a call through a register, to code the scan cannot name")
-        if out and not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], marks, inside):
-            going.append((*out, ran))
+        outs = [out] if out else []
+        if kind in (CALL_THROUGH, JUMP_THROUGH) and out is None and not (self.sanitized and report_call(instruction.operands)):
+            outs = self.went(piece, instruction, callees)
+            if outs is None:
+                self.mark(kernel, UNREAD, instruction, marks, inside, f"a {'call' if kind == CALL_THROUGH else 'jump'} "
+                          "through a register, to code outside the program")
+            elif kind == CALL_THROUGH and not outs:
+                self.mark(kernel, UNREAD, instruction, marks, inside, "a call through a register, to code the scan "
+                          "cannot name")
+            elif outs:
+                print(f"branch_scan: {kernel}: the {'call' if kind == CALL_THROUGH else 'jump'} through a register at "
+                      f"{instruction.address:x} went to "
+                      + ", ".join(f"{address:x}" for address, _ in outs))
+        for out in outs or []:
+            if not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], marks, inside):
+                going.append((*out, ran))
+
+    def went(self, piece, instruction, callees):
+        """Where the witness saw the calls go from a call or jump through a register, out of the piece:
+        [(address, None)] of each function of the program it went to; None where it went outside the
+        program's code. Nowhere without a witness, or where it ran in no call, or within the piece (a
+        switch's table)."""
+        if self.ran is None or self.wasm:
+            return []
+        outs = []
+        for to in self.ran.went_from(instruction):
+            if piece.start <= to <= piece.instructions[-1].address:
+                continue
+            holding = callees.holding(to)
+            if holding is None:
+                return None
+            if holding == to:  # a function's entry; elsewhere a return to its caller, read already
+                outs.append((to, None))
+        return outs
 
     def kernel(self, kernel, function, outlined, callees, code="body"):
         """Scans a kernel's body or loop, and each piece of it that the compiler moved out of it
@@ -699,7 +756,7 @@ def run(argv, listed=None):
     for kernel, what in found.items():
         # in a loop, a fixture's branch is not the scan's to find: a loop branches by nature
         codes, seen, why = FIXTURE_CHECKS.get(fixtures.get(kernel), ((), None, None))
-        if chosen[kernel].code in codes and not seen(what):
+        if chosen[kernel].code in codes and not seen(what, ran is not None and isa != "wasm"):
             print(f"branch_scan: error: {kernel}: {why}: the scan is blind")
             failures += 1
         if key is None or kernel in fixtures:

@@ -288,6 +288,11 @@ class Listed:
         f = self.by_start.get(address)
         return [f.name] if f else []
 
+    def holding(self, address):
+        """Where the function that holds an address begins; None where none does."""
+        return next((f.start for f in self.by_start.values()
+                     if f.instructions and f.start <= address <= f.instructions[-1].address), None)
+
 
 # Functions to disassemble that lie at most this many bytes apart are listed by one objdump, from the
 # first's start to the last's end: each run of objdump costs more than the code between them
@@ -312,6 +317,7 @@ class Disassembly:
             return
         self.disassemble = [objdump, "-d", "-z", "-C", "--no-show-raw-insn", *options]
         self.symbols = functions(objdump, program, isa)
+        self.holds = containing(self.symbols)
         self.named = {}
         for f in self.symbols:
             self.named.setdefault(f.start, []).append(f.name)
@@ -372,3 +378,10 @@ class Disassembly:
 
     def names(self, address):
         return self.listed.names(address) if self.isa == "wasm" else self.named.get(address, [])
+
+    def holding(self, address):
+        """Where the function of the symbol table that holds an address begins; None where none does."""
+        if self.isa == "wasm":
+            return self.listed.holding(address)
+        f = self.holds(address)
+        return f.start if f else None

@@ -46,18 +46,22 @@ line "path_witness: row: ...".
 
 --ran: a file that gets the code that the calls ran, for the branch scan (its --ran), which tells
 code that ran from code that no call reached: a line "code <start> <end>" (hexadecimal, the end
-excluded) for each block of code that ran, or for WebAssembly "function <number>" for each function in
-which a call passed a probe. Of a program whose paths are carried, its bodies' functions and what the
-record carries of the code that ran outside them (--carry).
+excluded) for each block of code that ran, and "went <start> <end> <to>" for each way a call went
+from such a block to another that does not follow it, by which the scan follows a call through a
+register; or for WebAssembly "function <number>" for each function in which a call passed a probe. Of a
+program whose paths are carried, its bodies' functions, what the record carries of the code that ran
+outside them, and the ways its calls went from one function's block to another function's entry
+(--carry).
 
 --carry: the paths that programs watched before left in a directory, one file each. Where every body
 that the program lists is byte for byte, with its sample values, a body of a program watched there by
 the same tracer, and every function in which its calls ran code outside the bodies is in this program
 too, by name and byte for byte, the same instructions take the same branches at the same sample
 values: its paths are carried from there, and the program is not watched again; what ran outside the
-bodies is carried with them, from each function's start. A program that is watched leaves its paths
-there, with what its calls ran outside the bodies, where all of that lies in functions of its symbol
-table (in WebAssembly: where each call ran its body's code alone).
+bodies is carried with them, from each function's start, and so are the ways from function to
+function. A program that is watched leaves its paths there, with what its calls ran outside the
+bodies, where all of that lies in functions of its symbol table (in WebAssembly: where each call ran
+its body's code alone).
 """
 import hashlib
 import json
@@ -138,27 +142,51 @@ class Tracer:
         if self.isa == "wasm":
             return None
         own = {self.function(e) for e in entries}
-        holding, held = disassembly.containing(self.table), {}
+        holding, held, went = disassembly.containing(self.table), {}, []
         for line in Path(ran).read_text().splitlines():
-            start, end = (int(word, 16) for word in line.split()[1:3])
+            kind, *words = line.split()
+            start, end = (int(word, 16) for word in words[:2])
             symbol = holding(start)
-            if symbol is not None and (symbol.start, symbol.size) in own:
-                continue
             if symbol is None or end > symbol.start + symbol.size:
                 return None  # code of no function the symbol table holds, or beyond its end
-            held.setdefault(symbol, []).append([start - symbol.start, end - symbol.start])
-        return [[symbol.name, hashlib.sha256(self.bytes_of(symbol.start).encode()).hexdigest(), sorted(blocks)]
-                for symbol, blocks in sorted(held.items())]
+            if kind == "went":
+                to = holding(int(words[2], 16))
+                if to is None:
+                    return None
+                if to.start == int(words[2], 16) and to != symbol:  # a call's or a jump's, the scan's to follow
+                    went.append([self.named(symbol), start - symbol.start, end - symbol.start, self.named(to)])
+            elif (symbol.start, symbol.size) not in own:
+                held.setdefault(symbol, []).append([start - symbol.start, end - symbol.start])
+        return [[*self.named(symbol), sorted(blocks)] for symbol, blocks in sorted(held.items())] + \
+            [["went", *way] for way in sorted(went)]
+
+    def named(self, symbol):
+        """A function as a record names it: its name and the digest of its bytes."""
+        return [symbol.name, hashlib.sha256(self.bytes_of(symbol.start).encode()).hexdigest()]
 
     def relocated(self, outside):
-        """The lines of a ran file of what a carried record says ran outside the bodies, where this
-        program holds each of its functions by name, byte for byte; None where it does not."""
+        """The lines of a ran file of what a carried record says ran outside the bodies, and of where the
+        calls went from function to function, where this program holds each of those functions by name,
+        byte for byte; None where it does not."""
         lines = []
-        for name, digest, blocks in outside:
+
+        def start(name, digest):
             symbol = next((f for f in self.table if f.name == name and f.size), None)
-            if symbol is None or hashlib.sha256(self.bytes_of(symbol.start).encode()).hexdigest() != digest:
-                return None
-            lines += [f"code {symbol.start + start:x} {symbol.start + end:x}" for start, end in blocks]
+            if symbol is None or self.named(symbol)[1] != digest:
+                raise LookupError(name)
+            return symbol.start
+        try:
+            for item in outside:
+                if len(item) == 5:  # ["went", from, start, end, to]
+                    _, (name, digest), begin, end, (to, to_digest) = item
+                    at = start(name, digest)
+                    lines.append(f"went {at + begin:x} {at + end:x} {start(to, to_digest):x}")
+                else:
+                    name, digest, blocks = item
+                    at = start(name, digest)
+                    lines += [f"code {at + begin:x} {at + end:x}" for begin, end in blocks]
+        except LookupError:
+            return None
         return lines
 
     def own_code(self, entries):

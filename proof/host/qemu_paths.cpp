@@ -22,8 +22,10 @@
 // bits); last, a record whose entry's number is all ones. So a program that runs a billion blocks hands
 // the witness a few megabytes. ran: a file that gets, at the end, the code that any call ran, a line
 // "code <start> <end>" (hexadecimal, the end excluded) for each block that qemu translated there, so that
-// the scan tells code that ran from code that no call reached. It is built for the machine that runs
-// qemu, whatever the program's target.
+// the scan tells code that ran from code that no call reached; and a line "went <start> <end> <to>" for
+// each way a call went from one block to another that does not follow it (a branch taken, a call, a
+// jump, a return), so that the scan follows a call through a register where the calls went. It is built
+// for the machine that runs qemu, whatever the program's target.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -88,6 +90,7 @@ constexpr std::uint64_t entry_bits = 0x3fff, in_caller = 1 << 14, in_done = 1 <<
 struct block {
     std::uint64_t tag;
     std::uint64_t end;
+    std::uint64_t went; // where a call last went from it, other than on to its end: most go one way
     bool ran;
 };
 constexpr std::size_t most_blocks = std::size_t{1} << 18;
@@ -111,6 +114,37 @@ block* slot_of(std::uint64_t tag)
     return &blocks_translated[i];
 }
 
+// Each way that a call went from a block to another, by the block's address, its end and the other's
+// address: a table of fixed size, as that of the blocks, written to the ran file at the end.
+struct way {
+    std::uint64_t from;
+    std::uint64_t end;
+    std::uint64_t to;
+};
+constexpr std::size_t most_ways = std::size_t{1} << 17;
+way ways[most_ways];
+std::size_t ways_held = 0;
+
+// Keeps a way that a call went, once; false where the table is too full for another.
+bool keep_way(const block& from, std::uint64_t to)
+{
+    const std::uint64_t pc = from.tag >> 16;
+    std::size_t i =
+        static_cast<std::size_t>((pc ^ to * 0xbf58476d1ce4e5b9ULL) * 0x9e3779b97f4a7c15ULL >> 47) &
+        (most_ways - 1);
+    while (ways[i].to != 0 && (ways[i].from != pc || ways[i].to != to)) {
+        i = (i + 1) & (most_ways - 1);
+    }
+    if (ways[i].to == 0) {
+        if (ways_held == most_ways / 2) {
+            return false;
+        }
+        ++ways_held;
+        ways[i] = {pc, from.end, to};
+    }
+    return true;
+}
+
 struct record {
     std::uint32_t entry;
     std::uint32_t outside;
@@ -132,6 +166,7 @@ std::uint64_t blocks = 0;
 std::uint64_t accessed = 0;
 std::uint64_t accesses = 0;
 std::uint32_t outside = 0;
+block* last = nullptr; // the open call's block before this one
 // Nothing is watched before the caller first runs (the calls that set each body up, call_each_once),
 // nor after paths_done.
 bool begun = false;
@@ -195,6 +230,7 @@ void started(unsigned int cpu, void* data)
             outside = 0;
             mix(pc);
             seen.ran = true;
+            last = &seen;
         } else if ((tag & in_done) != 0) {
             put({last_record, 0, 0, 0});
             watching = false;
@@ -213,6 +249,16 @@ void started(unsigned int cpu, void* data)
         mix(pc);
         outside += entries[open].holds(pc) ? 0U : 1U;
         seen.ran = true;
+        if (ran_path != nullptr && pc != last->end && pc != last->went) {
+            if (!keep_way(*last, pc)) {
+                std::fprintf(stderr, "qemu_paths: error: more than %zu ways from block to block\n",
+                             most_ways / 2);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+            last->went = pc;
+        }
+        last = &seen;
     }
 }
 
@@ -260,6 +306,11 @@ void ended(qemu_plugin_id_t, void*)
     for (const block& b : blocks_translated) {
         if (b.ran) {
             std::fprintf(ran, "code %" PRIx64 " %" PRIx64 "\n", b.tag >> 16, b.end);
+        }
+    }
+    for (const way& w : ways) {
+        if (w.to != 0) {
+            std::fprintf(ran, "went %" PRIx64 " %" PRIx64 " %" PRIx64 "\n", w.from, w.end, w.to);
         }
     }
     std::fclose(ran);

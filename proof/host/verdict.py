@@ -70,7 +70,7 @@ FIXTURES = BRANCHING, TABLE, DIVISION, CALLED, INDIRECT, PREDICATED, PREFETCH = 
     "predicated_fixture", "prefetch_fixture")
 WRONG_FIXTURE = BRANCHING
 FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION, "--calling", CALLED,
-                                   "--unreading", INDIRECT,
+                                   "--following", INDIRECT,
                                    "--predicating", PREDICATED, "--prefetching", PREFETCH],
                    "path_witness": ["--branching", BRANCHING, "--addressing", TABLE]}
 # program.hpp's lines: a body that gives another result than its reference somewhere, with its first

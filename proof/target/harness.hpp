@@ -83,12 +83,13 @@ std::uint8_t called_reference(std::int16_t n)
     return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U) + 1U);
 }
 
-// A call through a pointer that no compiler can see through, with work after it so that it is no jump: the
-// scan must name it as a call of code that it did not read, for what lies behind a pointer is hidden
-// from it (a divide, say).
+// A call through a pointer that no compiler can see through, to a function that divides, with work after
+// it so that it is no jump: the scan must follow the call where the witness saw where it went, and name
+// the divide there as of variable time; where it cannot (no witness, WebAssembly's call_indirect), it
+// must name the call as one of code that it did not read.
 std::uint8_t indirect_step(std::int16_t n)
 {
-    return static_cast<std::uint8_t>(n ^ 0x5a);
+    return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U));
 }
 std::uint8_t (*volatile indirect_target)(std::int16_t) = indirect_step;
 std::uint8_t indirect_fixture(std::int16_t n)
@@ -97,7 +98,7 @@ std::uint8_t indirect_fixture(std::int16_t n)
 }
 std::uint8_t indirect_reference(std::int16_t n)
 {
-    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(n ^ 0x5a) + 1);
+    return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U) + 1U);
 }
 
 // A load made or not by the argument's low bit, through a pointer that the compiler cannot see, so that

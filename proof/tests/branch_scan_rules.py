@@ -11,7 +11,8 @@ list, one a word, so its selects give none:
                                    register, a system call, a function outside the program), cores
                                    (variable time on the cores that its line names)
 
-Each file is scanned twice: as bodies, and as loops (code inlined), where it must give all but its branch
+A file's "# ran:" lines, where it has them, are the lines of a file of what the witness saw the calls run
+and where they went (branch_scan.py's --ran). Each file is scanned twice: as bodies, and as loops (code inlined), where it must give all but its branch
 findings. Every form of the ISA's rules and of its predicated instructions, and every line of
 variable_time.txt for it (each routine's on every ISA) shows in some file. A piece of code moved out of the kernels
 (OUTLINED_FUNCTION_<n>) is no kernel of its own: it is read where a kernel goes to it.
@@ -29,9 +30,9 @@ import disassembly  # noqa: E402
 KINDS = {kind: f":{row}:" for kind, row in branch_scan.ROW_KINDS.items()}
 
 
-def findings(isa, functions, kernels, code, seen):
+def findings(isa, functions, kernels, code, seen, ran=None):
     """The findings of a scan of the kernels as code (body or inlined), as the expect lines spell them."""
-    scan = branch_scan.Scan(isa, False)
+    scan = branch_scan.Scan(isa, False, ran)
     found = Counter()
     for kernel, what in scan.program(functions, kernels, {k: code for k in kernels}).items():
         found.update(f"{kernel}:{m}" for m in what.branches)
@@ -46,13 +47,15 @@ def check(isa, path, seen):
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     expect = Counter(w for line in lines if line.startswith("# expect:") for w in line[len("# expect:"):].split())
+    ran = [line[len("# ran:"):] for line in lines if line.startswith("# ran:")]
+    ran = branch_scan.Ran(path, ran) if ran else None
     functions = disassembly.parse(isa, lines)
     kernels = {disassembly.plain_name(f.name): f for f in functions
                if not disassembly.OUTLINED.fullmatch(disassembly.plain_name(f.name))}
     wrong = 0
     marked = Counter({w: n for w, n in expect.items() if any(row in w for row in KINDS.values())})
     for code, expected in (("body", expect), ("inlined", marked)):
-        found = findings(isa, functions, kernels, code, seen)
+        found = findings(isa, functions, kernels, code, seen, ran)
         differ = (found - expected) + (expected - found)
         for finding in sorted(differ):
             print(f"branch_scan_rules: {path}: {code}: {finding}: found {found[finding]} times, "

@@ -2,8 +2,9 @@
 """The path witness carries a program's paths only to bodies of the same bytes: the fingerprint under
 which it stores them is the same for a copy of the program, and another when one byte of one listed
 body is changed, for each body in turn; and what the calls ran outside the bodies (harness.hpp's
-called_division, which called_fixture calls) is carried into a copy of the program, at the function's
-address, and into none in which one byte of that function is changed. Nothing is run but the program's
+called_division, which called_fixture calls) and where they went from function to function
+(indirect_fixture's call of indirect_step through its pointer) is carried into a copy of the program,
+at the functions' addresses, and into none in which one byte of one of those functions is changed. Nothing is run but the program's
 listing.
 
     path_witness_carry.py <qemu> <objdump> <program> <isa>
@@ -41,26 +42,33 @@ def fingerprint(qemu, objdump, program, isa, listed, work):
 
 
 def outside(qemu, objdump, program, isa, copy, work):
-    """The record of a block that ran in a called function: carried into a copy of the program at that
-    function's address, and into none whose function differs by a byte. The failures' count."""
+    """The record of a block that ran in a called function, and of a way that a call went from a block of
+    indirect_fixture to indirect_step's entry: carried into a copy of the program at those functions'
+    addresses, and into none in which one byte of either function that it names is changed. The
+    failures' count."""
     tracer = path_witness.Tracer(qemu, objdump, program, isa, [], None, 60, work)
-    called = next(f for f in tracer.table if f.name.startswith("called_division") and f.size)
+    called, pointing, pointed = (next(f for f in tracer.table if f.name.startswith(name) and f.size)
+                                 for name in ("called_division", "indirect_fixture", "indirect_step"))
+    lines = [f"code {called.start:x} {called.start + 4:x}",
+             f"went {pointing.start:x} {pointing.start + 4:x} {pointed.start:x}"]
     ran = Path(work) / "ran"
-    ran.write_text(f"code {called.start:x} {called.start + 4:x}\n")
+    ran.write_text("".join(line + "\n" for line in lines))
     record = tracer.outside_code(ran, [])
     shutil.copyfile(program, copy)
     into_copy = path_witness.Tracer(qemu, objdump, str(copy), isa, [], None, 60, work).relocated(record)
-    if into_copy != [f"code {called.start:x} {called.start + 4:x}"]:
-        print(f"path_witness_carry: error: what ran in {called.name} is carried into a copy as {into_copy}")
+    if into_copy is None or sorted(into_copy) != sorted(lines):
+        print(f"path_witness_carry: error: {lines} is carried into a copy as {into_copy}")
         return 1
-    data = bytearray(Path(program).read_bytes())
-    data[file_offset(program, called.start + called.size // 2)] ^= 0xFF
-    copy.write_bytes(data)
-    into_changed = path_witness.Tracer(qemu, objdump, str(copy), isa, [], None, 60, work).relocated(record)
-    if into_changed is not None:
-        print(f"path_witness_carry: error: what ran in {called.name} is carried into a program in which it differs")
-        return 1
-    return 0
+    failures = 0
+    for changed in (called, pointed):
+        data = bytearray(Path(program).read_bytes())
+        data[file_offset(program, changed.start + changed.size // 2)] ^= 0xFF
+        copy.write_bytes(data)
+        into_changed = path_witness.Tracer(qemu, objdump, str(copy), isa, [], None, 60, work).relocated(record)
+        if into_changed is not None:
+            print(f"path_witness_carry: error: {lines} is carried into a program in which {changed.name} differs")
+            failures += 1
+    return failures
 
 
 def main(argv):
@@ -87,7 +95,7 @@ def main(argv):
         failures += outside(qemu, objdump, program, isa, copy, work)
     if not failures:
         print(f"path_witness_carry: {len(listed.bodies)} bodies: each changed byte changes the fingerprint, a copy "
-              "does not; what ran outside them is carried by its function's bytes")
+              "does not; what ran outside them and where calls went are carried by their functions' bytes")
     return 1 if failures else 0
 
 

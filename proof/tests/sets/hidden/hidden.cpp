@@ -58,7 +58,7 @@ std::uint8_t hidden_prefetch(std::uint8_t n)
     return n;
 }
 
-// The divide, behind a pointer: the scan cannot read what the call runs.
+// The divide, behind a pointer: the scan reads it where the witness saw where the call went.
 std::uint8_t hidden_pointer(std::uint8_t n)
 {
     return static_cast<std::uint8_t>(through(n) - 1);
