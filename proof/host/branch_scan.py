@@ -316,6 +316,10 @@ class Ran:
                 raise ValueError(f"{path}:{n}: neither \"code <start> <end>\", \"went <start> <end> <to>\" nor "
                                  f"\"function <number>\": {line}") from None
         self.went_ends = sorted(self.went)
+        self.went_at = {}  # where the calls went from each block, by its start
+        for end, ways in self.went.items():
+            for start, to in ways:
+                self.went_at.setdefault(start, set()).add(to)
         for start, end in sorted(blocks):  # merged where they overlap or touch
             if self.ends and start <= self.ends[-1]:
                 self.ends[-1] = max(self.ends[-1], end)
@@ -638,6 +642,11 @@ class Scan:
                 continue
             tried.add((address, symbol, ran))
             callee = callees.function(address, symbol)
+            if (callee is None or not callee.instructions) and (stub := self.stub(address, callees)):
+                print(f"branch_scan: {kernel}: {symbol or f'{address:#x}'}, which it calls, lies in no function; "
+                      f"the calls went on from there to " + ", ".join(f"{to:x}" for to in stub))
+                going += [(to, None, ran) for to in stub]
+                continue
             if callee is None or not callee.instructions:
                 where = symbol or f"{address:#x}"
                 if self.sanitized and re.match(r"_*(asan|ubsan|lsan|sanitizer)_", where):
@@ -671,6 +680,15 @@ class Scan:
         if unreached or outside:
             marks[UNREACHED] = unreached + list(outside)
         return read
+
+    def stub(self, address, callees):
+        """Where the witness saw the calls go on from code at an address that no function holds (a PLT's
+        stub, which jumps through its slot to what the program or its start-up resolved there, an ifunc's
+        choice): the entries of the program's functions they went to; none where some lies outside."""
+        if self.ran is None or self.wasm or callees.holding(address) is not None:
+            return []
+        went = sorted(self.ran.went_at.get(address, ()))
+        return went if all(callees.holding(to) == to for to in went) else []
 
     def program(self, functions, kernels, codes=None, callees=None):
         """Scans each kernel, {name: its function}, as its code says (codes: {name: body or inlined},
