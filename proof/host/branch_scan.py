@@ -654,8 +654,9 @@ class Scan:
                     continue
                 print(f"branch_scan: {kernel}: {UNREAD if ran else UNREACHED}: {where}, which it calls, lies outside "
                       "the program's code")
-                # by its symbol, where objdump names one there and not an offset from one ("<f-0x10>")
-                named = symbol and not re.search(r"[-+]0x", symbol)
+                # by its symbol, where objdump names one there and not an offset from one ("<f-0x10>", or
+                # "<_init+0x38>", the offset cut, where _init is a function that does not hold the address)
+                named = symbol and not re.search(r"[-+]0x", symbol) and not callees.naming(symbol)
                 name = piece_name(where.split("@")[0]) if named else f"{address:#x}"
                 if ran:
                     marks.setdefault(UNREAD, []).append(name)

@@ -262,10 +262,12 @@ def target(operands):
 
 def named_by(functions, address, symbol, end):
     """Of functions that none begins at an address, the one that the symbol objdump names there names:
-    the one that holds the address (PowerPC's local entry, 8 bytes in), else any (llvm-objdump's MIPS
-    targets, which it prints as offsets); None if none."""
+    the one that holds the address (PowerPC's local entry, 8 bytes in), else any that begins after it
+    (llvm-objdump's MIPS targets, which it prints as offsets from the branch); None if none, and none
+    that the address lies past the end of (code of no function after it: GNU objdump names a static
+    program's PLT stub _init+0x38)."""
     named = [f for f in functions if symbol is not None and f.name == symbol]
-    return next((f for f in named if f.start <= address < end(f)), named[0] if named else None)
+    return next((f for f in named if f.start <= address < end(f)), next((f for f in named if address < f.start), None))
 
 
 class Listed:
@@ -287,6 +289,10 @@ class Listed:
     def names(self, address):
         f = self.by_start.get(address)
         return [f.name] if f else []
+
+    def naming(self, symbol):
+        """Whether a function of the listing has that name."""
+        return any(f.name == symbol for f in self.by_start.values())
 
     def holding(self, address):
         """Where the function that holds an address begins; None where none does."""
@@ -378,6 +384,10 @@ class Disassembly:
 
     def names(self, address):
         return self.listed.names(address) if self.isa == "wasm" else self.named.get(address, [])
+
+    def naming(self, symbol):
+        """Whether a function of the symbol table has that name."""
+        return self.listed.naming(symbol) if self.isa == "wasm" else any(f.name == symbol for f in self.symbols)
 
     def holding(self, address):
         """Where the function of the symbol table that holds an address begins; None where none does."""

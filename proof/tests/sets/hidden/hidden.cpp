@@ -26,6 +26,7 @@ constexpr bytes table = [] {
 bytes copied;
 volatile std::uint8_t one = 1;
 volatile std::uint8_t seven = 7;
+volatile std::size_t sixteen = 16;
 
 // n + 1, by a divide that the compiler cannot make a multiply: the divisor is read at run time.
 std::uint8_t divided(std::uint8_t n)
@@ -87,6 +88,15 @@ std::uint8_t hidden_copy(std::uint8_t n)
 {
     std::memcpy(copied.at, &table.at[n], 16);
     return copied.at[0];
+}
+
+// Sixteen bytes from the table's start, by the C library's memcpy, called for a length that the compiler
+// cannot see: in a static program a call through the PLT's stub to what the library chose at start (an
+// ifunc's choice, on x86-64 and aarch64), which the scan reads where the witness saw the calls go.
+std::uint8_t hidden_library(std::uint8_t n)
+{
+    std::memcpy(copied.at, table.at, sixteen);
+    return static_cast<std::uint8_t>(copied.at[0] + n);
 }
 
 // The divide in a function that it calls, at every call.
