@@ -1,7 +1,6 @@
 // The check driver: the table of sample values, the pass runner and the report.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +26,8 @@ template <const pass_def& pass> void run_pass(std::FILE* out)
 {
     print_header(pass, out);
     for (std::int32_t first = pass.first; first < pass.end; first += scan_block) {
-        const std::int32_t end = std::min(first + scan_block, pass.end);
+        // not std::min: <algorithm> would double the time that each unit including this header takes to build
+        const std::int32_t end = first + scan_block < pass.end ? first + scan_block : pass.end;
         // Scanned without a branch on any result, which lets the compiler vectorise it; the kernels are
         // pure, so the rare block that disagreed is simply walked again in order to print its lines.
         std::uint8_t disagreed = 0;
