@@ -71,7 +71,8 @@ RUNNER_PACKAGES = {"qemu": ["qemu-user", "g++"], "wine": ["wine", "wine32:i386",
 # WebAssembly's C library and C++ library, and wabt, whose wasm-objdump the scan reads
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
-# build with Debian's default g++. Every other full configuration builds GoogleTest from its source.
+# build with Debian's default g++. Every other full configuration links GoogleTest built from its source,
+# once for a target and compiler: by its Debug configuration, which its Release one then links.
 FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
 FULL_PACKAGES = ["googletest"]
 # What runs the slowest builds, which start first, so that none is left to run alone at the end.
@@ -205,6 +206,10 @@ def steps(build, options):
     checker = build.kernels == tables.CHECKER_SET
     programs = (["satwarden"] if checker else []) + ["kernel_code", "kernel_loops"]
     if build.full:
+        # The Release configuration links the GoogleTest that its Debug one built before it, where it did.
+        debug = Build(build.target, build.compiler, "", kernels=build.kernels, build_type="Debug", into=build.into)
+        built = debug.directory / "lib" / "libgtest_main.a"
+        given += [f"-DSATWARDEN_GOOGLETEST_FROM={debug.directory if build.build_type == 'Release' and built.exists() else ''}"]
         return [configure + given + [f"-DCMAKE_BUILD_TYPE={build.build_type}"] + ([] if checker else ["-DSATWARDEN_UNIT_TESTS=OFF"]),
                 ["cmake", "--build", d, "-j", jobs] + ([] if checker else ["--target", *programs]),
                 ["ctest", "--test-dir", d, *output, "-j", jobs]]
@@ -228,7 +233,8 @@ def run(group, options, failing):
     """Configures, builds and tests each build of a group in turn, and leaves its rows beside its log:
     [(build, how it ended, log, seconds, what else to say)]."""
     results = []
-    shutil.rmtree(group[0].directory, ignore_errors=True)
+    for directory in dict.fromkeys(build.directory for build in group):
+        shutil.rmtree(directory, ignore_errors=True)
     for build in group:
         log = build.log
         log.parent.mkdir(parents=True, exist_ok=True)
@@ -558,10 +564,11 @@ def main():
     if not args.full and todo:
         shutil.rmtree(todo[0].carried, ignore_errors=True)
 
-    # The cells of one target and compiler run in turn, in one directory; full configurations alone.
+    # The cells of one target and compiler run in turn, in one directory; so do the two full
+    # configurations of one, in directories of their own, Debug first.
     groups = {}
     for b in todo:
-        groups.setdefault(b.name if b.full else b.directory, []).append(b)
+        groups.setdefault((b.target.name, b.compiler, b.full), []).append(b)
     slowest_first = sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)
     rows_files, endings = [], []
     failing = tables.failures(args.kernels / tables.FAILURES_NAME)
