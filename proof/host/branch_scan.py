@@ -108,15 +108,15 @@ UNREACHED = "in code no call reached"
 # The kind of row of each kind of finding besides branches (tables.py)
 ROW_KINDS = {VARIABLE_TIME: "vartime", ACCESS: "access", PREDICATED: "predicated", UNREAD: "unread",
              ON_CORES: "cores", UNREACHED: "unreached"}
-# Each fixture option: the codes in which the scan must find something in its kernel, what (of a Found,
-# and whether the witness saw where the calls went: then the scan must have followed them), and the
-# line's words where it finds nothing, for then it is blind
 def behind_call(what, followed):
     """A divide behind a call that every call runs: of variable time, else (where no witness saw where a
     call through a register went) an unread call; never in code no call reached."""
     return (what.timed or not followed and what.marks.get(UNREAD)) and UNREACHED not in what.marks
 
 
+# Each fixture option: the codes in which the scan must find something in its kernel, what (of a Found,
+# and whether the witness saw where the calls went: then the scan must have followed them), and the
+# line's words where it finds nothing, for then it is blind
 FIXTURE_CHECKS = {
     "--branching": (("body",), lambda what, _: what.branches, "no branch found in an if"),
     "--dividing": (("body", "inlined"), lambda what, _: what.timed, f"no {VARIABLE_TIME} found in a division"),
@@ -643,8 +643,12 @@ class Scan:
             tried.add((address, symbol, ran))
             callee = callees.function(address, symbol)
             if (callee is None or not callee.instructions) and (stub := self.stub(address, callees)):
-                print(f"branch_scan: {kernel}: {symbol or f'{address:#x}'}, which it calls, lies in no function; "
-                      f"the calls went on from there to " + ", ".join(f"{to:x}" for to in stub))
+                # a static program's PLT stub is an ifunc's: another CPU may choose another function
+                chosen = [piece_name((callees.names(to) or [f"{to:#x}"])[0]) for to in stub]
+                print(f"branch_scan: {kernel}: {UNREAD if ran else UNREACHED}: {symbol or f'{address:#x}'}, which it "
+                      f"calls, lies in no function; the calls went on from there to {', '.join(chosen)}, which it "
+                      "reads, but not what another CPU may choose there")
+                marks.setdefault(UNREAD if ran else UNREACHED, []).extend(f"ifunc@{name}" for name in chosen)
                 going += [(to, None, ran) for to in stub]
                 continue
             if callee is None or not callee.instructions:
@@ -684,8 +688,9 @@ class Scan:
 
     def stub(self, address, callees):
         """Where the witness saw the calls go on from code at an address that no function holds (a PLT's
-        stub, which jumps through its slot to what the program or its start-up resolved there, an ifunc's
-        choice): the entries of the program's functions they went to; none where some lies outside."""
+        stub, which jumps through its slot to what the start-up resolved there: in a static program an
+        ifunc's choice for this CPU, qemu's): the entries of the program's functions they went to; none
+        where some lies outside."""
         if self.ran is None or self.wasm or callees.holding(address) is not None:
             return []
         went = sorted(self.ran.went_at.get(address, ()))

@@ -92,7 +92,8 @@ std::uint8_t hidden_copy(std::uint8_t n)
 
 // Sixteen bytes from the table's start, by the C library's memcpy, called for a length that the compiler
 // cannot see: in a static program a call through the PLT's stub to what the library chose at start (an
-// ifunc's choice, on x86-64 and aarch64), which the scan reads where the witness saw the calls go.
+// ifunc's choice, on x86-64 and aarch64), which the scan reads where the witness saw the calls go, and
+// names as a call of code it did not read: another CPU may choose another.
 std::uint8_t hidden_library(std::uint8_t n)
 {
     std::memcpy(copied.at, table.at, sixteen);
