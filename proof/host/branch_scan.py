@@ -49,6 +49,7 @@ the arm that none of them takes may run at another. Without --ran all code count
 a jump through a register out of a function goes where the file says the calls went from its block:
 the scan reads each function entered there as it reads one called by name; where a call went outside
 the program's code, or (a call) nowhere that the file says, it is a call of code the scan did not read.
+In WebAssembly a call_indirect goes to each function that the file says a call went on to from its own.
 kernel: the kernels to scan, as the listing names them; by default every one it lists.
 
 Of variable time are the instructions of the ISA's lines of variable_time.txt, by mnemonic once their
@@ -298,7 +299,7 @@ class Ran:
     WebAssembly functions by number; and where the calls went from one block to another."""
 
     def __init__(self, path=None, lines=None):
-        self.starts, self.ends, self.functions, self.went = [], [], set(), {}
+        self.starts, self.ends, self.functions, self.went, self.went_functions = [], [], set(), {}, {}
         blocks = []
         for n, line in enumerate(Path(path).read_text().splitlines() if lines is None else lines, 1):
             words = line.split()
@@ -310,11 +311,13 @@ class Ran:
                     self.went.setdefault(end, []).append((start, to))
                 elif len(words) == 2 and words[0] == "function" and words[1].isdigit():
                     self.functions.add(int(words[1]))
+                elif len(words) == 3 and words[0] == "went" and words[1].isdigit() and words[2].isdigit():
+                    self.went_functions.setdefault(int(words[1]), set()).add(int(words[2]))
                 else:
                     raise ValueError
             except ValueError:
-                raise ValueError(f"{path}:{n}: neither \"code <start> <end>\", \"went <start> <end> <to>\" nor "
-                                 f"\"function <number>\": {line}") from None
+                raise ValueError(f"{path}:{n}: neither \"code <start> <end>\", \"went <start> <end> <to>\", "
+                                 f"\"function <number>\" nor \"went <number> <number>\": {line}") from None
         self.went_ends = sorted(self.went)
         self.went_at = {}  # where the calls went from each block, by its start
         for end, ways in self.went.items():
@@ -565,9 +568,12 @@ class Scan:
         """Where the witness saw the calls go from a call or jump through a register, out of the piece:
         [(address, None)] of each function of the program it went to; None where it went outside the
         program's code. Nowhere without a witness, or where it ran in no call, or within the piece (a
-        switch's table)."""
-        if self.ran is None or self.wasm:
+        switch's table). In WebAssembly the witness knows which functions a call went on to from this one
+        (by a call or a return), not from which place: all of them."""
+        if self.ran is None:
             return []
+        if self.wasm:  # by function: every other that a call went on to from this one, whatever the place
+            return [(to, None) for to in sorted(self.ran.went_functions.get(piece.index, ())) if to != piece.index]
         outs = []
         for to in self.ran.went_from(instruction):
             if piece.start <= to <= piece.instructions[-1].address:
@@ -780,7 +786,7 @@ def run(argv, listed=None):
     for kernel, what in found.items():
         # in a loop, a fixture's branch is not the scan's to find: a loop branches by nature
         codes, seen, why = FIXTURE_CHECKS.get(fixtures.get(kernel), ((), None, None))
-        if chosen[kernel].code in codes and not seen(what, ran is not None and isa != "wasm"):
+        if chosen[kernel].code in codes and not seen(what, ran is not None):
             print(f"branch_scan: error: {kernel}: {why}: the scan is blind")
             failures += 1
         if key is None or kernel in fixtures:

@@ -48,7 +48,8 @@ line "path_witness: row: ...".
 code that ran from code that no call reached: a line "code <start> <end>" (hexadecimal, the end
 excluded) for each block of code that ran, and "went <start> <end> <to>" for each way a call went
 from such a block to another that does not follow it, by which the scan follows a call through a
-register; or for WebAssembly "function <number>" for each function in which a call passed a probe. Of a
+register; or for WebAssembly "function <number>" for each function in which a call passed a probe, and
+"went <number> <number>" for each function from which a call went on to another. Of a
 program whose paths are carried, its bodies' functions, what the record carries of the code that ran
 outside them, and the ways its calls went from one function's block to another function's entry
 (--carry).

@@ -13,7 +13,9 @@
 // one's address (the operand and the static offset), width and kind, in order. An access while no call
 // is open counts for none. "ran", where watch.json names a file: it gets, at the end, a line "function
 // <number>" for each function in which any call passed a place, so that the scan tells code that ran
-// from code that no call reached.
+// from code that no call reached, and a line "went <number> <number>" for each function from which a
+// call went on to another (a call, call_indirect's too, or a return), so that the scan follows a
+// call_indirect where the calls went.
 //
 // out: a record of 24 bytes for each call, in the machine's byte order: u32 the entry's number, u32 how
 // many places lay outside the entry's function (all ones for a call still open when the watch ended),
@@ -32,8 +34,11 @@ const entryOf = new Int32Array(siteFunction.length).fill(-1);
 watch.entries.forEach((site, n) => { entryOf[site] = n; });
 const entryFunction = Int32Array.from(watch.entries, (site) => siteFunction[site]);
 const { caller, done } = watch;
-// The functions in which a call passed a place
+// The functions in which a call passed a place, and those from which it went on to another, by their
+// numbers: the function that the call's last place lay in (-1: none yet)
 const ran = new Uint8Array(siteFunction.reduce((most, f) => Math.max(most, f), 0) + 1);
+const went = new Set();
+let last = -1;
 // Without the accesses, their digests would count them and no more.
 if (watch.entries.length && !watch.accesses) {
     console.error(`wasm_watch: ${watchFile} names entries but no accesses`);
@@ -99,7 +104,7 @@ function event(site) {
     } else if (f === caller) {
         put(open, outside, (low ^ Math.imul(places, 0x27d4eb4f)) >>> 0, (high ^ places) >>> 0,
             (seen[0] ^ Math.imul(seen[2], 0x27d4eb4f)) >>> 0, (seen[1] ^ seen[2]) >>> 0);
-        open = -1;
+        open = last = -1;
         return;
     } else if (f === done) {
         put(open, NONE, 0, 0, 0, 0);
@@ -109,6 +114,12 @@ function event(site) {
         return;
     } else if (f !== entryFunction[open]) {
         outside++;
+    }
+    if (f !== last) {
+        if (last >= 0) {
+            went.add(`went ${last} ${f}\n`);
+        }
+        last = f;
     }
     ran[f] = 1;
     // Each place into the digest, two halves mixed apart, so that the order of places counts.
@@ -140,6 +151,6 @@ const status = wasi.start(instance);
 flush();
 closeSync(out);
 if (watch.ran) {
-    writeFileSync(watch.ran, Array.from(ran, (r, f) => (r ? `function ${f}\n` : "")).join(""));
+    writeFileSync(watch.ran, Array.from(ran, (r, f) => (r ? `function ${f}\n` : "")).join("") + [...went].join(""));
 }
 exit(status);
