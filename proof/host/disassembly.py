@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The one reader of what objdump prints, for the scan and the witness: a program's symbol table (its
-functions, each with its start and size) and its data, by objdump -t, -h and -s, and its code, by
+functions, each with its start and size), by objdump -t and -h, its bytes, from its file, and its code, by
 objdump -d, as GNU objdump and llvm-objdump list it, or wabt's wasm-objdump a WebAssembly module's
 (Disassembly, parse). Every run of objdump is in C's locale, has a time-out (READ_TIMEOUT) and has its
 status checked: a reader that stops with another status than 0 is a failure, named in one line.
@@ -13,6 +13,7 @@ import bisect
 import functools
 import os
 import re
+import struct
 import subprocess
 from pathlib import Path
 from typing import NamedTuple
@@ -54,6 +55,58 @@ def read_out(command):
     if status != 0:
         raise Failed(f"{' '.join(command)} stopped with status {status}")
     return printed
+
+
+@functools.cache
+def loaded(program, stamp):
+    """Where an ELF or PE program's file holds what it loads, of one version of it (stamp): [(address,
+    file offset, size)] of each ELF segment that it loads, or each PE section with data in the file;
+    [] for a file that is neither."""
+    data = Path(program).read_bytes()
+    if data[:4] == b"\x7fELF":
+        wide, order = data[4] == 2, "<" if data[5] == 1 else ">"  # ELFCLASS64, ELFDATA2LSB
+        header, = struct.unpack_from(order + ("Q" if wide else "I"), data, 0x20 if wide else 0x1C)
+        size, count = struct.unpack_from(order + "HH", data, 0x36 if wide else 0x2A)
+        segments = []
+        for at in range(header, header + count * size, size):
+            if wide:
+                kind, _, offset, address, _, in_file = struct.unpack_from(order + "IIQQQQ", data, at)
+            else:
+                kind, offset, address, _, in_file = struct.unpack_from(order + "IIIII", data, at)
+            if kind == 1:  # PT_LOAD
+                segments.append((address, offset, in_file))
+        return segments
+    if data[:2] == b"MZ":
+        pe, = struct.unpack_from("<I", data, 0x3C)
+        count, optional = struct.unpack_from("<H12xH", data, pe + 6)
+        magic, = struct.unpack_from("<H", data, pe + 24)
+        base, = struct.unpack_from("<Q" if magic == 0x20B else "<I", data, pe + 24 + (24 if magic == 0x20B else 28))
+        sections = pe + 24 + optional
+        return [(base + address, offset, min(virtual, in_file))
+                for virtual, address, in_file, offset in
+                (struct.unpack_from("<8xIIII", data, sections + 40 * n) for n in range(count))]
+    return []
+
+
+def file_offset(program, start, size=1):
+    """Where in a program's file the bytes that it loads at [start, start + size) lie; None where it holds
+    none there."""
+    stat = os.stat(program)
+    for address, offset, in_file in loaded(program, (stat.st_mtime_ns, stat.st_size)):
+        if address <= start and start + size <= address + in_file:
+            return offset + start - address
+    return None
+
+
+def code_bytes(program, start, size):
+    """The bytes that a program loads at [start, start + size), read from its file: b"" where it holds
+    none there."""
+    at = file_offset(program, start, size)
+    if at is None:
+        return b""
+    with open(program, "rb") as f:
+        f.seek(at)
+        return f.read(size)
 
 
 def functions(objdump, program, isa):

@@ -200,12 +200,7 @@ class Tracer:
         """The body's bytes, in hex, as the program holds them."""
         if self.isa == "wasm":
             return self.code[self.function(address)].hex()
-        start, size = self.function(address)
-        dump = disassembly.read_out([self.objdump, "-s", f"--start-address={start:#x}", f"--stop-address={start + size:#x}",
-                                self.program])
-        # " <address> <4 words of 8 hex digits, a space apart>  <the same as text>"
-        return "".join(line[1:].split(None, 1)[1][:35].replace(" ", "") for line in dump.splitlines()
-                       if line.startswith(" ") and len(line.split()) > 1)
+        return disassembly.code_bytes(self.program, *self.function(address)).hex()
 
     def watch(self, listed, entries, ran=None):
         """The records of the calls of --paths, field by field (Records); where ran names a file, the

@@ -10,29 +10,13 @@ listing.
     path_witness_carry.py <qemu> <objdump> <program> <isa>
 """
 import shutil
-import struct
 import sys
 import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "host"))
+import disassembly  # noqa: E402
 import path_witness  # noqa: E402
-
-
-def file_offset(program, address):
-    """Where in an ELF program's file the byte at address lies, by the segment that loads it."""
-    data = Path(program).read_bytes()
-    wide, order = data[4] == 2, "<" if data[5] == 1 else ">"  # ELFCLASS64, ELFDATA2LSB
-    phoff, = struct.unpack_from(order + ("Q" if wide else "I"), data, 0x20 if wide else 0x1C)
-    entry_size, count = struct.unpack_from(order + "HH", data, 0x36 if wide else 0x2A)
-    for at in range(phoff, phoff + count * entry_size, entry_size):
-        if wide:
-            kind, _, offset, start, _, size = struct.unpack_from(order + "IIQQQQ", data, at)
-        else:
-            kind, offset, start, _, size = struct.unpack_from(order + "IIIII", data, at)
-        if kind == 1 and start <= address < start + size:  # PT_LOAD
-            return offset + address - start
-    return None
 
 
 def fingerprint(qemu, objdump, program, isa, listed, work):
@@ -62,7 +46,7 @@ def outside(qemu, objdump, program, isa, copy, work):
     failures = 0
     for changed in (called, pointed):
         data = bytearray(Path(program).read_bytes())
-        data[file_offset(program, changed.start + changed.size // 2)] ^= 0xFF
+        data[disassembly.file_offset(program, changed.start + changed.size // 2)] ^= 0xFF
         copy.write_bytes(data)
         into_changed = path_witness.Tracer(qemu, objdump, str(copy), isa, [], None, 60, work).relocated(record)
         if into_changed is not None:
@@ -86,7 +70,7 @@ def main(argv):
         for body in listed.bodies:
             start, size = tracer.function(body.address)
             data = bytearray(Path(program).read_bytes())
-            data[file_offset(program, start + size // 2)] ^= 0xFF
+            data[disassembly.file_offset(program, start + size // 2)] ^= 0xFF
             copy.write_bytes(data)
             if fingerprint(qemu, objdump, copy, isa, listed, work) == original:
                 print(f"path_witness_carry: error: {body.kernel}: a byte changed in its body leaves the fingerprint "
