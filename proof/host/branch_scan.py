@@ -338,9 +338,10 @@ class Ran:
 
     def went_from(self, instruction):
         """Where the calls went from the blocks that end with the instruction (a block ends at its call
-        or jump, or after its delay slot), in the order of their addresses."""
+        or jump, or after its delay slot: within 16 bytes, an x86 instruction's most), in the order of
+        their addresses."""
         at, to = bisect.bisect_right(self.went_ends, instruction.address), set()
-        while at < len(self.went_ends) and self.went_ends[at] <= instruction.address + 8:
+        while at < len(self.went_ends) and self.went_ends[at] <= instruction.address + 16:
             to.update(t for start, t in self.went[self.went_ends[at]] if start <= instruction.address)
             at += 1
         return sorted(to)
@@ -558,8 +559,7 @@ class Scan:
                           "cannot name")
             elif outs:
                 print(f"branch_scan: {kernel}: the {'call' if kind == CALL_THROUGH else 'jump'} through a register at "
-                      f"{instruction.address:x} went to "
-                      + ", ".join(f"{address:x}" for address, _ in outs))
+                      f"{instruction.address:x} went to {', '.join(f'{address:x}' for address, _ in outs)}")
         for out in outs or []:
             if not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], marks, inside):
                 going.append((*out, ran))
