@@ -550,17 +550,19 @@ class Scan:
         out = self.destination(piece, instruction, kind, outlined)
         outs = [out] if out else []
         if kind in (CALL_THROUGH, JUMP_THROUGH) and out is None and not (self.sanitized and report_call(instruction.operands)):
+            word = "call" if kind == CALL_THROUGH else "jump"
             outs = self.went(piece, instruction, callees)
             if outs is None:
-                self.mark(kernel, UNREAD, instruction, marks, inside, f"a {'call' if kind == CALL_THROUGH else 'jump'} "
-                          "through a register, to code outside the program")
+                self.mark(kernel, UNREAD, instruction, marks, inside, f"a {word} through a register, to code outside "
+                          "the program")
+                outs = []
             elif kind == CALL_THROUGH and not outs:
                 self.mark(kernel, UNREAD, instruction, marks, inside, "a call through a register, to code the scan "
                           "cannot name")
             elif outs:
-                print(f"branch_scan: {kernel}: the {'call' if kind == CALL_THROUGH else 'jump'} through a register at "
-                      f"{instruction.address:x} went to {', '.join(f'{address:x}' for address, _ in outs)}")
-        for out in outs or []:
+                print(f"branch_scan: {kernel}: the {word} through a register at {instruction.address:x} went to "
+                      f"{', '.join(f'{address:x}' for address, _ in outs)}")
+        for out in outs:
             if not self.routine(kernel, instruction, [out[1], *callees.names(out[0])], marks, inside):
                 going.append((*out, ran))
 

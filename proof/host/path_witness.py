@@ -95,6 +95,7 @@ class Tracer:
     def __init__(self, tracer, objdump, program, isa, wine, plugin, timeout, work):
         self.tracer, self.objdump, self.program, self.isa = tracer, objdump, program, isa
         self.wine, self.plugin, self.timeout, self.work = wine, plugin, timeout, Path(work)
+        self.digests = {}  # of functions' bytes, by their start
         self.env = dict(os.environ, WINELOADERNOEXEC="1") if wine else None
         if isa == "wasm":
             try:
@@ -137,9 +138,11 @@ class Tracer:
         return found.start, found.size
 
     def outside_code(self, ran, entries):
-        """What the calls ran outside the bodies' functions, as a record to carry: [name, digest of its
-        bytes, [[start, end], ...] from its start] for each function that holds it; None where some of it
-        lies in no function of the symbol table (a shared library's), or in WebAssembly."""
+        """What the calls ran outside the bodies' functions, as a record to carry: "outside", [name, digest
+        of its bytes, [[start, end], ...] from its start] for each function that holds it, and "went",
+        [from, [start, end] of its block from its start, to] (each function as named gives it) for each
+        way a call went from a block to another function's entry; None where some of it lies in no
+        function of the symbol table (a shared library's, a PLT's stub), or in WebAssembly."""
         if self.isa == "wasm":
             return None
         own = {self.function(e) for e in entries}
@@ -150,42 +153,42 @@ class Tracer:
             symbol = holding(start)
             if symbol is None or end > symbol.start + symbol.size:
                 return None  # code of no function the symbol table holds, or beyond its end
+            block = [start - symbol.start, end - symbol.start]
             if kind == "went":
                 to = holding(int(words[2], 16))
                 if to is None:
                     return None
                 if to.start == int(words[2], 16) and to != symbol:  # a call's or a jump's, the scan's to follow
-                    went.append([self.named(symbol), start - symbol.start, end - symbol.start, self.named(to)])
+                    went.append([self.named(symbol), block, self.named(to)])
             elif (symbol.start, symbol.size) not in own:
-                held.setdefault(symbol, []).append([start - symbol.start, end - symbol.start])
-        return [[*self.named(symbol), sorted(blocks)] for symbol, blocks in sorted(held.items())] + \
-            [["went", *way] for way in sorted(went)]
+                held.setdefault(symbol, []).append(block)
+        return {"outside": [[*self.named(symbol), sorted(blocks)] for symbol, blocks in sorted(held.items())],
+                "went": sorted(went)}
 
     def named(self, symbol):
         """A function as a record names it: its name and the digest of its bytes."""
-        return [symbol.name, hashlib.sha256(self.bytes_of(symbol.start).encode()).hexdigest()]
+        if symbol.start not in self.digests:
+            self.digests[symbol.start] = hashlib.sha256(self.bytes_of(symbol.start).encode()).hexdigest()
+        return [symbol.name, self.digests[symbol.start]]
 
-    def relocated(self, outside):
+    def relocated(self, record):
         """The lines of a ran file of what a carried record says ran outside the bodies, and of where the
         calls went from function to function, where this program holds each of those functions by name,
         byte for byte; None where it does not."""
-        lines = []
 
         def start(name, digest):
             symbol = next((f for f in self.table if f.name == name and f.size), None)
             if symbol is None or self.named(symbol)[1] != digest:
                 raise LookupError(name)
             return symbol.start
+        lines = []
         try:
-            for item in outside:
-                if len(item) == 5:  # ["went", from, start, end, to]
-                    _, (name, digest), begin, end, (to, to_digest) = item
-                    at = start(name, digest)
-                    lines.append(f"went {at + begin:x} {at + end:x} {start(to, to_digest):x}")
-                else:
-                    name, digest, blocks = item
-                    at = start(name, digest)
-                    lines += [f"code {at + begin:x} {at + end:x}" for begin, end in blocks]
+            for name, digest, blocks in record.get("outside", []):
+                at = start(name, digest)
+                lines += [f"code {at + begin:x} {at + end:x}" for begin, end in blocks]
+            for source, (begin, end), to in record.get("went", []):
+                at = start(*source)
+                lines.append(f"went {at + begin:x} {at + end:x} {start(*to):x}")
         except LookupError:
             return None
         return lines
@@ -300,7 +303,7 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None):
         bytes_of = {address: tracer.bytes_of(address) for address in entries}
         stored = Path(carry) / (fingerprint(tracer, listed, bytes_of) + ".json")
         earlier = json.loads(stored.read_text()) if all(bytes_of.values()) and stored.exists() else None
-        outside = earlier and tracer.relocated(earlier.get("outside", []))
+        outside = earlier and tracer.relocated(earlier)
         if outside is not None:
             if ran:
                 Path(ran).write_text("".join(line + "\n" for line in tracer.own_code(entries) + outside))
@@ -308,11 +311,11 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None):
         # the tracer's file of what ran, which a record to carry needs
         ran = ran or tracer.work / "ran"
     found, alone = paths_of(listed, entries, tracer.watch(listed, entries, ran), tracer.program)
-    outside = [] if alone else tracer.outside_code(ran, entries) if stored else None
+    outside = {} if alone else tracer.outside_code(ran, entries) if stored else None
     if stored and outside is not None:
         stored.parent.mkdir(parents=True, exist_ok=True)
         partial = stored.with_suffix(f".{os.getpid()}")
-        partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found, "outside": outside}))
+        partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found, **outside}))
         partial.replace(stored)
     return listed, found, None
 
