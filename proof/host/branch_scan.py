@@ -86,6 +86,7 @@ from pathlib import Path
 from typing import NamedTuple
 
 import bodies
+import ifuncs
 import tables
 from isa_rules import (ACCESS, BRANCH, CALL, CALL_THROUGH, JUMP, JUMP_THROUGH, PREDICATED, RETURN, RULE_KINDS,
                        RULES, SYSCALL)
@@ -371,8 +372,10 @@ class Scan:
     """The scan of one ISA's code: what it finds in each kernel, and the forms of its rules and of its
     table of variable time that it saw."""
 
-    def __init__(self, isa, sanitized, ran=None):
+    def __init__(self, isa, sanitized, ran=None, choices=None):
         self.ran = ran  # Ran, or None: every instruction counts as run
+        self.choices = choices  # what gives {resolver: [its candidates]} of the program's ifuncs, once asked
+        self.unwatched = set()  # the candidates of ifuncs that no CPU the witness ran chose, whose code counts as run
         self.table = variable_time()
         self.rules = Rules(RULES[isa], self.table.forms[isa], self.table.on_cores[isa])
         self.wasm = isa == "wasm"
@@ -651,13 +654,7 @@ class Scan:
             tried.add((address, symbol, ran))
             callee = callees.function(address, symbol)
             if (callee is None or not callee.instructions) and (stub := self.stub(address, callees)):
-                # a static program's PLT stub is an ifunc's: another CPU may choose another function
-                chosen = [piece_name((callees.names(to) or [f"{to:#x}"])[0]) for to in stub]
-                print(f"branch_scan: {kernel}: {UNREAD if ran else UNREACHED}: {symbol or f'{address:#x}'}, which it "
-                      f"calls, lies in no function; the calls went on from there to {', '.join(chosen)}, which it "
-                      "reads, but not what another CPU may choose there")
-                marks.setdefault(UNREAD if ran else UNREACHED, []).extend(f"ifunc@{name}" for name in chosen)
-                going += [(to, None, ran) for to in stub]
+                going += self.ifunc(kernel, symbol or f"{address:#x}", stub, callees, marks, ran)
                 continue
             if callee is None or not callee.instructions:
                 where = symbol or f"{address:#x}"
@@ -680,9 +677,10 @@ class Scan:
                 continue
             seen.add(start(callee))
             read.append(piece_name(callee.name))
+            unwatched, before = start(callee) in self.unwatched, len(going)
             for piece, _, classified in self.pieces(callee, outlined):
                 for instruction, kind in classified:
-                    ran = self.ran is None or self.ran.holds(callee, instruction)
+                    ran = self.ran is None or unwatched or self.ran.holds(callee, instruction)
                     lost = {}
                     self.marked_or_going(kernel, piece, instruction, kind, outlined, callees, marks if ran else lost,
                                          going, callee, ran)
@@ -690,9 +688,37 @@ class Scan:
                         print(f"branch_scan: {kernel}: {UNREACHED}: no call ran {instruction.address:x} in "
                               f"{callee.name}")
                         unreached += names
+            if unwatched:  # what an unwatched candidate calls runs where it runs
+                self.unwatched.update(address for address, _, _ in going[before:])
         if unreached or outside:
             marks[UNREACHED] = unreached + list(outside)
         return read
+
+    def ifunc(self, kernel, where, stub, callees, marks, ran):
+        """What a call into a static program's PLT stub, an ifunc's, goes on to: [(address, None, ran)]
+        of each function its resolver may choose (the resolvers whose candidates hold every function
+        the calls went to from the stub, stub), which the scan reads, or of those the calls went to
+        where it knows no such resolver. A candidate that no CPU the witness ran chose is read as code
+        that runs, and its call is code not read (not watched): ifunc@<candidate>; so is each the calls
+        went to where no resolver is known, for another CPU may choose another function."""
+        name = lambda to: piece_name((callees.names(to) or [f"{to:#x}"])[0])  # noqa: E731
+        chosen = [name(to) for to in stub]
+        kind = UNREAD if ran else UNREACHED
+        choices = self.choices() if self.choices else {}
+        may = sorted({c for candidates in choices.values() if set(stub) <= set(candidates) for c in candidates})
+        if not may:
+            print(f"branch_scan: {kernel}: {kind}: {where}, which it calls, lies in no function; the calls went on "
+                  f"from there to {', '.join(chosen)}, which it reads, but not what another CPU may choose there")
+            marks.setdefault(kind, []).extend(f"ifunc@{n}" for n in chosen)
+            return [(to, None, ran) for to in stub]
+        unwatched = [to for to in may if to not in stub]
+        print(f"branch_scan: {kernel}: {where}, which it calls, is an ifunc's stub: the calls went on from there to "
+              f"{', '.join(chosen)}; it reads every function its resolver may choose"
+              + (f", and no CPU the witness ran chose {', '.join(map(name, unwatched))}" if unwatched else ""))
+        marks.setdefault(kind, []).extend(f"ifunc@{name(to)}" for to in unwatched)
+        if ran:
+            self.unwatched.update(unwatched)
+        return [(to, None, ran) for to in may]
 
     def stub(self, address, callees):
         """Where the witness saw the calls go on from code at an address that no function holds (a PLT's
@@ -781,7 +807,8 @@ def run(argv, listed=None):
     for line in code.problems:
         print(f"branch_scan: error: {line}")
     shown = len(code.problems)
-    found = Scan(isa, sanitized, ran).program(code.functions, kernels, {k: b.code for k, b in chosen.items()}, code)
+    choices = functools.cache(lambda: ifuncs.candidates(isa, program, code.code, code.holding))
+    found = Scan(isa, sanitized, ran, choices).program(code.functions, kernels, {k: b.code for k, b in chosen.items()}, code)
     for line in code.problems[shown:]:  # a function that the code calls, which objdump could not list
         print(f"branch_scan: error: {line}")
     rows = []

@@ -139,7 +139,9 @@ def symbol_table(objdump, program, isa, stamp):
     # function, file or object), section, size, and before its name PowerPC's local entry point (0x60)
     every = re.compile(r"([0-9a-f]+) (.{7}) (\S+)\s+([0-9a-f]+)\s+(?:0x[0-9a-f]+ )?(.+)$")
     thumb = ~1 if isa == "arm" else ~0  # a Thumb function's symbol has bit 0 set
-    elf = [(int(m.group(1), 16) & thumb, m.group(2), m.group(3), int(m.group(4), 16), m.group(5).strip())
+    # a name as a call's target names it: without the visibility that objdump -t prints before it
+    elf = [(int(m.group(1), 16) & thumb, m.group(2), m.group(3), int(m.group(4), 16),
+            re.sub(r"^\.(hidden|protected|internal) ", "", m.group(5).strip()))
            for m in filter(None, map(every.match, table))]
     typed = [(start, section, size, name) for start, flags, section, size, name in elf if flags[6] == "F"]
     begun = {start for start, _, _, _ in typed}
@@ -352,6 +354,12 @@ class Listed:
         return next((f.start for f in self.by_start.values()
                      if f.instructions and f.start <= address <= f.instructions[-1].address), None)
 
+    def code(self, start, size):
+        """The instructions of [start, start + size), [(address, "mnemonic operands")], of the
+        functions that the listing holds there."""
+        return [(i.address, f"{i.mnemonic} {i.operands}".rstrip()) for f in self.by_start.values()
+                for i in f.instructions if start <= i.address < start + size]
+
 
 # Functions to disassemble that lie at most this many bytes apart are listed by one objdump, from the
 # first's start to the last's end: each run of objdump costs more than the code between them
@@ -448,3 +456,9 @@ class Disassembly:
             return self.listed.holding(address)
         f = self.holds(address)
         return f.start if f else None
+
+    def code(self, start, size):
+        """The instructions of [start, start + size), [(address, "mnemonic operands")], whatever symbol
+        heads them (an ifunc's resolver has one of its own kind, which the symbol table leaves out)."""
+        listed = parse(self.isa, self.listing([self.command(start, start + size)]))
+        return [(i.address, f"{i.mnemonic} {i.operands}".rstrip()) for f in listed for i in f.instructions]

@@ -7,6 +7,7 @@ wasm_watch.mjs).
     path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>]
                     [--wine <preloader> <loader>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]
                     [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>] [--ran <file>]
+                    [--cpus <cpu>,...]
 
 The program (kernel_code or kernel_loops) lists its bodies with --list (bodies.py): each by the address
 its function pointer holds, with the argument values of its calls, its kernel and its code; with
@@ -54,6 +55,13 @@ program whose paths are carried, its bodies' functions, what the record carries 
 outside them, and the ways its calls went from one function's block to another function's entry
 (--carry).
 
+--cpus: the CPUs that qemu is given besides its own (targets.txt's cpus), where a call went on from
+code that no function holds to a function's entry: a static program's PLT stub, an ifunc's, whose
+resolver chose that function for qemu's CPU at start-up. The program is watched once more under each,
+which may make the resolver choose another, and so each function that some CPU the tracer can run
+chooses is watched: a body runs several paths where it does under any of them, and the file of --ran
+holds what the calls ran under each. A CPU that the program does not run on is named and left out.
+
 --carry: the paths that programs watched before left in a directory, one file each. Where every body
 that the program lists is byte for byte, with its sample values, a body of a program watched there by
 the same tracer, and every function in which its calls ran code outside the bodies is in this program
@@ -80,7 +88,7 @@ from bodies import Failed, TimedOut, run_within
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>] [--wine <preloader> <loader>]"
          " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
-         " [--branching <kernel>] [--timeout <seconds>] [--ran <file>]")
+         " [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>] [--ran <file>] [--cpus <cpu>,...]")
 HERE = Path(__file__).resolve().parent
 WATCH_MJS = HERE / "wasm_watch.mjs"
 TUPLES_HPP = HERE.parent / "target" / "tuples.hpp"  # which tuples each number names
@@ -92,8 +100,9 @@ class Tracer:
     """How a program is run and watched: under qemu-user with the plugin, or a WebAssembly one under
     Node.js with its probes."""
 
-    def __init__(self, tracer, objdump, program, isa, wine, plugin, timeout, work):
+    def __init__(self, tracer, objdump, program, isa, wine, plugin, timeout, work, cpus=()):
         self.tracer, self.objdump, self.program, self.isa = tracer, objdump, program, isa
+        self.cpus = cpus  # the CPUs qemu is given, one run each, where a call went on from an ifunc's stub
         self.wine, self.plugin, self.timeout, self.work = wine, plugin, timeout, Path(work)
         self.digests = {}  # of functions' bytes, by their start
         self.env = dict(os.environ, WINELOADERNOEXEC="1") if wine else None
@@ -110,12 +119,12 @@ class Tracer:
         else:
             self.table = disassembly.functions(objdump, program, isa)
 
-    def command(self, watch=None, out=None, ran=None):
+    def command(self, watch=None, out=None, ran=None, cpu=None):
         if self.isa == "wasm":
             return [self.tracer, "--no-warnings", str(WATCH_MJS), str(self.copy), str(watch or self.work / "none.json"),
                     str(out or os.devnull)]
         plugin = ["-plugin", f"{self.plugin},watch={watch},out={out}" + (f",ran={ran}" if ran else "")] if watch else []
-        return [self.tracer, *plugin, *self.wine, self.program]
+        return [self.tracer, *(["-cpu", cpu] if cpu else []), *plugin, *self.wine, self.program]
 
     def listing(self):
         if self.isa == "wasm":
@@ -205,9 +214,23 @@ class Tracer:
             return self.code[self.function(address)].hex()
         return disassembly.code_bytes(self.program, *self.function(address)).hex()
 
-    def watch(self, listed, entries, ran=None):
-        """The records of the calls of --paths, field by field (Records); where ran names a file, the
-        tracer writes there what the calls ran."""
+    def stubs_left(self, ran):
+        """The ways in a ran file from code that no function holds (a static program's PLT stub: an
+        ifunc's) to a function's entry, {(the stub's block, the function's name)}."""
+        if self.isa == "wasm":
+            return set()
+        holding, ways = disassembly.containing(self.table), set()
+        for line in Path(ran).read_text().splitlines():
+            kind, *words = line.split()
+            if kind == "went" and holding(int(words[0], 16)) is None:
+                to = holding(int(words[2], 16))
+                if to is not None and to.start == int(words[2], 16):
+                    ways.add((int(words[0], 16), to.name))
+        return ways
+
+    def watch(self, listed, entries, ran=None, cpu=None):
+        """The records of the calls of --paths, field by field (Records), under qemu's own CPU or the one
+        named; where ran names a file, the tracer writes there what the calls ran."""
         watch, out = self.work / "watch", self.work / "records"
         if self.isa == "wasm":
             watch.write_text(json.dumps({"functions": self.sites["functions"], "accesses": self.sites["accesses"],
@@ -221,7 +244,7 @@ class Tracer:
             ranges = [("caller", *self.function(listed.caller)), ("done", *self.function(listed.done))]
             ranges += [("body", *self.function(e)) for e in entries]
             watch.write_text("".join(f"{item} {start:x} {start + size:x}\n" for item, start, size in ranges))
-        run_within(self.command(watch, out, ran) + ["--paths"], self.timeout, self.env)
+        run_within(self.command(watch, out, ran, cpu) + ["--paths"], self.timeout, self.env)
         if ran and not Path(ran).exists():
             raise Failed(f"{self.tracer} wrote no file of the code that the calls ran")
         data = out.read_bytes() if out.exists() else b""
@@ -308,9 +331,11 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None):
             if ran:
                 Path(ran).write_text("".join(line + "\n" for line in tracer.own_code(entries) + outside))
             return listed, [tuple(both) for both in earlier["paths"]], earlier["from"]
-        # the tracer's file of what ran, which a record to carry needs
+    if stored or tracer.cpus:  # the tracer's file of what ran, which a record to carry and forcing need
         ran = ran or tracer.work / "ran"
     found, alone = paths_of(listed, entries, tracer.watch(listed, entries, ran), tracer.program)
+    if tracer.cpus and tracer.stubs_left(ran):
+        found = forced(tracer, listed, entries, ran, found)
     outside = {} if alone else tracer.outside_code(ran, entries) if stored else None
     if stored and outside is not None:
         stored.parent.mkdir(parents=True, exist_ok=True)
@@ -318,6 +343,32 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None):
         partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found, **outside}))
         partial.replace(stored)
     return listed, found, None
+
+
+def forced(tracer, listed, entries, ran, found):
+    """Where a call went on from an ifunc's stub, each body's paths and addresses under each CPU of
+    tracer.cpus as well, so that each function the ifunc chooses for one is watched: a body's paths are
+    the first run's that has several, else its own; and ran gets what the calls ran under each. A CPU
+    that the program does not run on (an instruction it lacks) chooses nothing for it."""
+    seen = {name for _, name in tracer.stubs_left(ran)}
+    print(f"path_witness: the calls went on from an ifunc's stub to {', '.join(sorted(seen))} under qemu's own CPU")
+    lines = Path(ran).read_text().splitlines()
+    for cpu in tracer.cpus:
+        there = tracer.work / f"ran.{cpu}"
+        try:
+            other, _ = paths_of(listed, entries, tracer.watch(listed, entries, there, cpu), tracer.program)
+        except Failed as e:
+            print(f"path_witness: under qemu's CPU {cpu} the program does not run: {e}")
+            continue
+        new = sorted({name for _, name in tracer.stubs_left(there)} - seen)
+        seen.update(new)
+        print(f"path_witness: under qemu's CPU {cpu} the calls went on from an ifunc's stub to "
+              + (", ".join(new) + " as well" if new else "no function besides"))
+        lines += there.read_text().splitlines()
+        found = [tuple(mine if tables.Paths(mine).several else theirs for mine, theirs in zip(both, others))
+                 for both, others in zip(found, other)]
+    Path(ran).write_text("".join(line + "\n" for line in dict.fromkeys(lines)))
+    return found
 
 
 def main(argv):
@@ -334,7 +385,7 @@ def run(argv, listed=None):
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
     key, fixtures, wine = None, {"--branching": set(), "--addressing": set()}, []
-    options = {"--carry": None, "--plugin": None, "--timeout": "600", "--ran": None}
+    options = {"--carry": None, "--plugin": None, "--timeout": "600", "--ran": None, "--cpus": "-"}
     while args[:1] and args[0] in ("--build", "--wine", *fixtures, *options) and len(args) > 1:
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
@@ -352,7 +403,8 @@ def run(argv, listed=None):
     carry, plugin, timeout = options["--carry"], options["--plugin"], float(options["--timeout"])
     try:
         with tempfile.TemporaryDirectory(prefix="path_witness.") as work:
-            listed, found, carried = watch(Tracer(tracer, objdump, program, isa, wine, plugin, timeout, work), carry,
+            cpus = [cpu for cpu in options["--cpus"].split(",") if cpu not in ("", "-")]
+            listed, found, carried = watch(Tracer(tracer, objdump, program, isa, wine, plugin, timeout, work, cpus), carry,
                                            key and str(key), listed, options["--ran"])
     except Failed as e:
         print(f"path_witness: error: {e}")

@@ -33,7 +33,8 @@ of finding and what it is:
     predicated  each load, store or multiply that a condition runs or skips in a body or loop (ARM's
               ldrne, mulmi)
     unread    each call whose code the scan did not read: a system call, a call through a register that
-              it cannot follow, a function that the program does not hold
+              it cannot follow, a function that the program does not hold, and an ifunc's choice that
+              no CPU the witness ran made ("ifunc@<function>": read, not watched)
     unreached what the scan would name as vartime, cores, access, predicated or unread, where it lies in a
               function that a body or loop calls and the path witness saw no call run it, by the same names
     wrong     where a program sees a body or loop give another result than its reference: at how many
@@ -44,9 +45,11 @@ A body whose scan names a branch but which runs one path has a branch that goes 
 argument value; a body that runs several paths where the scan names nothing is a hole in the scan's
 rules, and never a row.
 
-    tables.py target <triple>        "<name> <isa> <runs> <watched by> <mends>" of the target of a triple:
-                                     the ISA its scan reads, what runs its programs for their tests and
-                                     for the path witness, and its mends as <family>:<mend>,... ("-")
+    tables.py target <triple>        "<name> <isa> <runs> <watched by> <mends> <cpus>" of the target of a
+                                     triple: the ISA its scan reads, what runs its programs for their tests
+                                     and for the path witness, its mends as <family>:<mend>,... and the
+                                     CPUs its tracer is given besides its own as <cpu>,... (each "-" where
+                                     it has none)
     tables.py targets                "<name> <triple> <isa> <runs> <watched by>", one target a line
     tables.py isas                   the ISAs of the targets, one a line
     tables.py check [--updating] [kernel_set.txt]
@@ -100,6 +103,10 @@ class Matrix:
     full: list  # the compilers of the full configurations
     mends: list  # where a mend applies: "<target>:<compiler family>:<mend>"
     targets: list
+    cpus: list  # the CPUs a target's tracer is given besides its own: "<target>:<cpu>,..."
+
+    def cpus_of(self, target):
+        return [cpu for c in self.cpus if c.split(":")[0] == target for cpu in c.split(":")[1].split(",")]
 
     def target(self, name):
         return next((t for t in self.targets if t.name == name), None)
@@ -314,9 +321,9 @@ def rows(path):
 
 def matrix(path=TARGETS):
     """What proof/targets.txt names."""
-    m = Matrix([], [], [], [], [], [])
+    m = Matrix([], [], [], [], [], [], [])
     for _, fields in rows(path):
-        if fields[0] in ("levels", "compilers", "lacks", "full", "mends"):
+        if fields[0] in ("levels", "compilers", "lacks", "full", "mends", "cpus"):
             setattr(m, fields[0], fields[1:])
         else:
             name, triple, isa, runs, watched, *excluded = fields
@@ -539,7 +546,8 @@ def main(argv):
             print(f"tables: error: no target in {TARGETS} has the triple {argv[2]}", file=sys.stderr)
             return 2
         mends = ",".join(":".join(mend.split(":")[1:]) for mend in m.mends if mend.split(":")[0] == target.name)
-        print(target.name, target.isa, target.runs, target.watched, mends or "-")
+        print(target.name, target.isa, target.runs, target.watched, mends or "-",
+              ",".join(m.cpus_of(target.name)) or "-")
     elif argv[1:] == ["targets"]:
         for t in m.targets:
             print(t.name, t.triple, t.isa, t.runs, t.watched)
