@@ -394,6 +394,9 @@ class Scan:
         each with the kind of its rule: wherever the compiler laid the blocks out, and nothing else, so no
         padding, no literal pool, no code of nothing. A wasm function's listing is structured: all of it."""
         code = [self.classify(i) for i in function.instructions]
+        if function.stub:  # a PLT stub's code: up to its jump through the slot
+            ends = [n for n, (_, kind) in enumerate(code) if kind == JUMP_THROUGH]
+            return code[:ends[0] + 1] if ends else code
         if not self.rules.padding:
             return code
         return [code[n] for n in sorted(self.reached(function, code))]
@@ -550,6 +553,14 @@ class Scan:
         elif kind is None and (form := self.rules.predicated_form(instruction.base)):
             self.forms_seen.add((PREDICATED, form))
             self.mark(kernel, PREDICATED, instruction, marks, inside, "a condition runs or skips it")
+        if kind == JUMP_THROUGH and piece.stub:  # a kernel that is an ifunc: its entry is a PLT stub
+            chosen = self.stub(piece.start, callees)
+            if chosen:
+                going += self.ifunc(kernel, f"its entry, {piece.start:#x}, is", chosen, callees, marks, ran)
+            else:
+                self.mark(kernel, UNREAD, instruction, marks, inside, "a PLT stub's jump, which no witness saw go "
+                          "anywhere")
+            return
         out = self.destination(piece, instruction, kind, outlined)
         outs = [out] if out else []
         if kind in (CALL_THROUGH, JUMP_THROUGH) and out is None and not (self.sanitized and report_call(instruction.operands)):
@@ -590,16 +601,24 @@ class Scan:
                 outs.append((to, None))
         return outs
 
-    def kernel(self, kernel, function, outlined, callees, code="body"):
+    def kernel(self, kernel, function, outlined, callees, code="body", choices=()):
         """Scans a kernel's body or loop, and each piece of it that the compiler moved out of it
-        (outlined), where the body jumps or calls to it, as the kernel's own code; then, for what is no
-        branch alone, each function that any of it calls or jumps to, and each that those call, each
-        once (callees finds them). In a loop (code inlined) the scan names no branch: a loop branches by
-        nature."""
+        (outlined), where the body jumps or calls to it, as the kernel's own code, and so each other
+        function that its ifunc may choose (choices: the body's pointer is the one chosen for the CPU its
+        listing ran on); then, for what is no branch alone, each function that any of it calls or jumps
+        to, and each that those call, each once (callees finds them). In a loop (code inlined) the scan
+        names no branch: a loop branches by nature. A choice that no call ran, where a witness watched,
+        is a call of code not watched (ifunc@<function>)."""
         body = code == "body"
         checks, branches, marks, listing, moved, unread, going = 0, [], {}, [], [], 0, []
-        for piece, link, classified in self.pieces(function, outlined):
-            if piece is not function:
+        for choice in choices:
+            if self.ran is not None and not self.ran.holds(choice, choice.instructions[0]):
+                print(f"branch_scan: {kernel}: {UNREAD}: no CPU the witness ran chose {choice.name}, which its "
+                      "ifunc may choose")
+                marks.setdefault(UNREAD, []).append(f"ifunc@{piece_name(choice.name)}")
+        pieces = [self.pieces(f, outlined) for f in (function, *choices)]
+        for piece, link, classified in (piece for each in pieces for piece in each):
+            if piece is not function and piece not in choices:
                 moved.append(plain_name(piece.name))
             listing += [i.mnemonic for i, _ in classified]
             for n, (instruction, kind) in enumerate(classified):
@@ -629,6 +648,8 @@ class Scan:
                     branches.append(instruction.mnemonic)
         read = self.callees(kernel, function, outlined, callees, going, marks)
         moved = f" (with {', '.join(moved)}, moved out of it)" if moved else ""
+        if choices:
+            moved += f" (and its ifunc's other choices, {', '.join(piece_name(f.name) for f in choices)})"
         if body and not branches and not marks:
             sanitizer = "" if checks == 0 else " (1 sanitizer check)" if checks == 1 else f" ({checks} sanitizer checks)"
             print(f"branch_scan: {kernel}: no conditional branch in {len(listing)} instructions{sanitizer}{moved}:"
@@ -654,7 +675,7 @@ class Scan:
             tried.add((address, symbol, ran))
             callee = callees.function(address, symbol)
             if (callee is None or not callee.instructions) and (stub := self.stub(address, callees)):
-                going += self.ifunc(kernel, symbol or f"{address:#x}", stub, callees, marks, ran)
+                going += self.ifunc(kernel, f"{symbol or f'{address:#x}'}, which it calls, is", stub, callees, marks, ran)
                 continue
             if callee is None or not callee.instructions:
                 where = symbol or f"{address:#x}"
@@ -707,15 +728,16 @@ class Scan:
         choices = self.choices() if self.choices else {}
         may = sorted({c for candidates in choices.values() if set(stub) <= set(candidates) for c in candidates})
         if not may:
-            print(f"branch_scan: {kernel}: {kind}: {where}, which it calls, lies in no function; the calls went on "
+            print(f"branch_scan: {kernel}: {kind}: {where} an ifunc's PLT stub (code of no function): the calls went on "
                   f"from there to {', '.join(chosen)}, which it reads, but not what another CPU may choose there")
             marks.setdefault(kind, []).extend(f"ifunc@{n}" for n in chosen)
             return [(to, None, ran) for to in stub]
         unwatched = [to for to in may if to not in stub]
-        print(f"branch_scan: {kernel}: {where}, which it calls, is an ifunc's stub: the calls went on from there to "
+        print(f"branch_scan: {kernel}: {where} an ifunc's PLT stub (code of no function): the calls went on from there to "
               f"{', '.join(chosen)}; it reads every function its resolver may choose"
               + (f", and no CPU the witness ran chose {', '.join(map(name, unwatched))}" if unwatched else ""))
-        marks.setdefault(kind, []).extend(f"ifunc@{name(to)}" for to in unwatched)
+        if unwatched:
+            marks.setdefault(kind, []).extend(f"ifunc@{name(to)}" for to in unwatched)
         if ran:
             self.unwatched.update(unwatched)
         return [(to, None, ran) for to in may]
@@ -730,14 +752,16 @@ class Scan:
         went = sorted(self.ran.went_at.get(address, ()))
         return went if all(callees.holding(to) == to for to in went) else []
 
-    def program(self, functions, kernels, codes=None, callees=None):
+    def program(self, functions, kernels, codes=None, callees=None, choices=None):
         """Scans each kernel, {name: its function}, as its code says (codes: {name: body or inlined},
         body where it names none), with the pieces moved out of the program's functions and the
-        functions that it calls (callees: what finds them, by default those of functions):
+        functions that it calls (callees: what finds them, by default those of functions), and for a
+        kernel that is an ifunc the other functions its resolver may choose (choices: {name: [function]}):
         {name: Found}."""
         outlined = {f.start: f for f in functions if OUTLINED.fullmatch(plain_name(f.name))}
         callees = callees or Listed(functions, self.wasm)
-        return {kernel: self.kernel(kernel, function, outlined, callees, (codes or {}).get(kernel, "body"))
+        return {kernel: self.kernel(kernel, function, outlined, callees, (codes or {}).get(kernel, "body"),
+                                    (choices or {}).get(kernel, []))
                 for kernel, function in kernels.items()}
 
 
@@ -798,7 +822,7 @@ def run(argv, listed=None):
         return bodies.TIMED_OUT if isinstance(e, bodies.TimedOut) else 1, []
     kernels = {}
     for kernel, body in chosen.items():
-        function = code.locate(body.address)
+        function = code.locate(body.address) or code.stub(body.address)
         if function is None:
             code.problems.append(f"{kernel}: no machine code at {body.address:#x}, where the program's pointer "
                                  "to it points")
@@ -808,7 +832,16 @@ def run(argv, listed=None):
         print(f"branch_scan: error: {line}")
     shown = len(code.problems)
     choices = functools.cache(lambda: ifuncs.candidates(isa, program, code.code, code.holding))
-    found = Scan(isa, sanitized, ran, choices).program(code.functions, kernels, {k: b.code for k, b in chosen.items()}, code)
+    kernel_choices = {}  # of each kernel that is an ifunc: a pointer in the program's data that start-up fills
+    for resolver, candidates in ifuncs.candidates(isa, program, code.code, code.holding, in_data=True).items():
+        ours = [kernel for kernel, function in kernels.items() if function.start in candidates]
+        if not candidates:
+            code.problems.append(f"the ifunc whose resolver is at {resolver:#x}, to which the program's data points, "
+                                 f"may choose functions that {isa}'s formers do not find: its code is not read")
+        for kernel in ours:
+            kernel_choices[kernel] = [f for f in map(code.function, candidates) if f and f.start != kernels[kernel].start]
+    found = Scan(isa, sanitized, ran, choices).program(code.functions, kernels, {k: b.code for k, b in chosen.items()},
+                                                       code, kernel_choices)
     for line in code.problems[shown:]:  # a function that the code calls, which objdump could not list
         print(f"branch_scan: error: {line}")
     rows = []

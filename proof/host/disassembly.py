@@ -221,6 +221,7 @@ class Function:
         self.instructions = []
         self.cut_short = False  # wasm: the listing stops inside it
         self.next_address = start
+        self.stub = False  # code of no function that a kernel's pointer points to: a static program's PLT stub
 
 
 GNU_HEADER = re.compile(r"([0-9a-f]+) <(.+)>:$")
@@ -361,6 +362,8 @@ class Listed:
                 for i in f.instructions if start <= i.address < start + size]
 
 
+# The most bytes of a PLT stub (AArch64's adrp, ldr, add, br)
+STUB = 16
 # Functions to disassemble that lie at most this many bytes apart are listed by one objdump, from the
 # first's start to the last's end: each run of objdump costs more than the code between them
 NEAR = 65536
@@ -456,6 +459,19 @@ class Disassembly:
             return self.listed.holding(address)
         f = self.holds(address)
         return f.start if f else None
+
+    def stub(self, address):
+        """Code that no function holds, where a kernel's pointer points: in a static program an ifunc's
+        PLT stub (its address is the function's), listed for STUB bytes, which hold its jump through the
+        slot; None where a function holds the address, or none is listed there."""
+        if self.isa == "wasm" or self.holding(address) is not None:
+            return None
+        listed = [i for f in parse(self.isa, self.listing([self.command(address, address + STUB)])) for i in f.instructions]
+        if not listed or listed[0].address != address:
+            return None
+        stub = Function(f"stub@{address:x}", address)
+        stub.instructions, stub.stub = listed, True
+        return stub
 
     def code(self, start, size):
         """The instructions of [start, start + size), [(address, "mnemonic operands")], whatever symbol

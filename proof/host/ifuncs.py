@@ -119,9 +119,21 @@ class Elf:
                 return struct.unpack_from(self.order + ("Q" if self.wide else "I"), self.data, offset + address - base)[0]
         return None
 
-    def resolvers(self):
+    def in_got(self, address):
+        """Whether an address lies in a GOT (.got, .got.plt, .igot...), which the PLT's stubs jump through,
+        rather than in the program's own data."""
+        names = self.sections[struct.unpack_from(self.order + "H", self.data, 0x3E if self.wide else 0x32)[0]]
+        for name, _, _, base, _, length, *_ in self.sections:
+            if base <= address < base + length:
+                at = names[4] + name
+                return re.match(rb"\.i?got\b", self.data[at:self.data.index(b"\0", at)]) is not None
+        return False
+
+    def resolvers(self, in_data=False):
         """{start: size} of each resolver that an IRELATIVE relocation names, by the function or ifunc
-        symbol there. A 32-bit program's relocation holds no addend: its slot holds the resolver's address."""
+        symbol there; in_data: of those whose slot lies in the program's own data, not a GOT (a pointer to
+        an ifunc that the program holds, as its kernels' table does). A 32-bit program's relocation holds
+        no addend: its slot holds the resolver's address."""
         thumb = ~1 if self.machine == 40 else ~0
         wanted, starts, sizes = IRELATIVE.get(self.machine), set(), {}
         for _, kind, _, _, offset, length, _, _, _, entry in self.sections:
@@ -137,7 +149,7 @@ class Elf:
                         sizes.setdefault(value & thumb, extent)
                     continue
                 slot, info = struct.unpack_from(self.order + ("QQ" if self.wide else "II"), self.data, at)
-                if (info & 0xFFFFFFFF if self.wide else info & 0xFF) != wanted:
+                if (info & 0xFFFFFFFF if self.wide else info & 0xFF) != wanted or in_data and self.in_got(slot):
                     continue
                 if kind == SHT_RELA:
                     addend, = struct.unpack_from(self.order + ("q" if self.wide else "i"), self.data,
@@ -149,12 +161,12 @@ class Elf:
         return {start: sizes[start] for start in sorted(starts) if start in sizes}
 
 
-def candidates(isa, program, code, holding):
-    """{resolver: sorted candidates} of each resolver of the program: the function entries (holding(a)
-    == a) other than itself that its code forms. code(start, size): its instructions, [(address,
-    "mnemonic operands")]."""
+def candidates(isa, program, code, holding, in_data=False):
+    """{resolver: sorted candidates} of each resolver of the program (in_data: of those whose slot lies
+    in its own data): the function entries (holding(a) == a) other than itself that its code forms.
+    code(start, size): its instructions, [(address, "mnemonic operands")]."""
     elf, spans, found = Elf(program), [], {}
-    resolvers = elf.resolvers()
+    resolvers = elf.resolvers(in_data)
     for start, size in resolvers.items():  # those near each other listed by one objdump, as the scan lists code
         if spans and start - spans[-1][1] <= NEAR:
             spans[-1][1] = max(spans[-1][1], start + size)

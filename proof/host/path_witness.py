@@ -82,6 +82,7 @@ from pathlib import Path
 
 import bodies
 import disassembly
+import ifuncs
 import tables
 import wasm_probes
 from bodies import Failed, TimedOut, run_within
@@ -118,6 +119,7 @@ class Tracer:
             self.table = None
         else:
             self.table = disassembly.functions(objdump, program, isa)
+            self.holding = disassembly.containing(self.table)
 
     def command(self, watch=None, out=None, ran=None, cpu=None):
         if self.isa == "wasm":
@@ -126,10 +128,10 @@ class Tracer:
         plugin = ["-plugin", f"{self.plugin},watch={watch},out={out}" + (f",ran={ran}" if ran else "")] if watch else []
         return [self.tracer, *(["-cpu", cpu] if cpu else []), *plugin, *self.wine, self.program]
 
-    def listing(self):
+    def listing(self, cpu=None):
         if self.isa == "wasm":
             (self.work / "none.json").write_text(json.dumps({"functions": [], "entries": [], "caller": -1, "done": -1}))
-        found = bodies.listing(run_within(self.command() + ["--list"], self.timeout, self.env), self.isa)
+        found = bodies.listing(run_within(self.command(cpu=cpu) + ["--list"], self.timeout, self.env), self.isa)
         if found is None:
             raise Failed(f"{self.program} --list under {self.tracer} listed no body")
         return found
@@ -142,6 +144,8 @@ class Tracer:
                 raise Failed(f"{self.program}: no function at index {address} of its table")
             return index
         found = disassembly.at(self.table, address)
+        if found is None and self.holding(address) is None:
+            return address, 1  # code of no function: a static program's PLT stub, an ifunc kernel's entry
         if found is None or found.size == 0:
             raise Failed(f"{self.program}: no function of its symbol table begins at {address:#x}")
         return found.start, found.size
@@ -209,10 +213,17 @@ class Tracer:
         return [f"code {start:x} {start + size:x}" for start, size in map(self.function, entries)]
 
     def bytes_of(self, address):
-        """The body's bytes, in hex, as the program holds them."""
+        """The body's bytes, in hex, as the program holds them; "" for a PLT stub's, whose paths are never
+        carried (what it jumps to is chosen at start-up)."""
         if self.isa == "wasm":
             return self.code[self.function(address)].hex()
+        if disassembly.at(self.table, address) is None:
+            return ""
         return disassembly.code_bytes(self.program, *self.function(address)).hex()
+
+    def name_of(self, address):
+        found = disassembly.at(self.table, address)
+        return found.name if found else f"{address:#x}"
 
     def stubs_left(self, ran):
         """The ways in a ran file from code that no function holds (a static program's PLT stub: an
@@ -334,7 +345,7 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None):
     if stored or tracer.cpus:  # the tracer's file of what ran, which a record to carry and forcing need
         ran = ran or tracer.work / "ran"
     found, alone = paths_of(listed, entries, tracer.watch(listed, entries, ran), tracer.program)
-    if tracer.cpus and tracer.stubs_left(ran):
+    if tracer.cpus and (tracer.stubs_left(ran) or ifuncs.Elf(tracer.program).resolvers(in_data=True)):
         found = forced(tracer, listed, entries, ran, found)
     outside = {} if alone else tracer.outside_code(ran, entries) if stored else None
     if stored and outside is not None:
@@ -346,20 +357,44 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None):
 
 
 def forced(tracer, listed, entries, ran, found):
-    """Where a call went on from an ifunc's stub, each body's paths and addresses under each CPU of
-    tracer.cpus as well, so that each function the ifunc chooses for one is watched: a body's paths are
-    the first run's that has several, else its own; and ran gets what the calls ran under each. A CPU
-    that the program does not run on (an instruction it lacks) chooses nothing for it."""
+    """Where a call went on from an ifunc's stub, or the program's data points to an ifunc (a kernel
+    that is one), each body's paths and addresses under each CPU of tracer.cpus as well, each listed
+    anew under that CPU (an ifunc kernel's pointer is its choice there), so that each function the
+    ifunc chooses for one is watched: a body's paths are the first run's that has several, else its
+    own; and ran gets what the calls ran under each. Under each the program's own comparison runs too,
+    so that what the ifunc chooses there is right at every value, else the witness fails. A CPU that
+    the program does not run on (an instruction it lacks) chooses nothing for it."""
     seen = {name for _, name in tracer.stubs_left(ran)}
-    print(f"path_witness: the calls went on from an ifunc's stub to {', '.join(sorted(seen))} under qemu's own CPU")
+    print(f"path_witness: the calls went on from an ifunc's stub to {', '.join(sorted(seen)) or 'no function'} "
+          "under qemu's own CPU")
     lines = Path(ran).read_text().splitlines()
+    same = [(body.kernel, body.code, body.first, body.last, body.tuples) for body in listed.bodies]
     for cpu in tracer.cpus:
         there = tracer.work / f"ran.{cpu}"
         try:
-            other, _ = paths_of(listed, entries, tracer.watch(listed, entries, there, cpu), tracer.program)
+            there_listed = tracer.listing(cpu)
         except Failed as e:
             print(f"path_witness: under qemu's CPU {cpu} the program does not run: {e}")
             continue
+        # what the ifunc chooses there gives its reference's results at every value, or the witness fails
+        printed, status, said = bodies.run_for(tracer.command(cpu=cpu), tracer.timeout, tracer.env)
+        if status != 0:
+            lines = [line for line in printed.splitlines() if line.strip()]
+            raise Failed(f"under qemu's CPU {cpu} the program's own comparison stopped with status {status} {said}"
+                         .rstrip() + (f": {lines[-1]}" if lines else ""))
+        try:
+            if [(body.kernel, body.code, body.first, body.last, body.tuples) for body in there_listed.bodies] != same:
+                raise Failed("it lists other bodies than under qemu's own CPU")
+            there_entries = list(dict.fromkeys(body.address for body in there_listed.bodies))
+            other, _ = paths_of(there_listed, there_entries, tracer.watch(there_listed, there_entries, there, cpu),
+                                tracer.program)
+        except Failed as e:
+            print(f"path_witness: under qemu's CPU {cpu} the program does not run: {e}")
+            continue
+        chose = sorted({tracer.name_of(body.address) for body, mine in zip(there_listed.bodies, listed.bodies)
+                        if body.address != mine.address})
+        if chose:
+            print(f"path_witness: under qemu's CPU {cpu} the program's pointers point to {', '.join(chose)}")
         new = sorted({name for _, name in tracer.stubs_left(there)} - seen)
         seen.update(new)
         print(f"path_witness: under qemu's CPU {cpu} the calls went on from an ifunc's stub to "

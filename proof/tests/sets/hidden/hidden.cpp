@@ -92,8 +92,8 @@ std::uint8_t hidden_copy(std::uint8_t n)
 
 // Sixteen bytes from the table's start, by the C library's memcpy, called for a length that the compiler
 // cannot see: in a static program a call through the PLT's stub to what the library chose at start (an
-// ifunc's choice, on x86-64 and aarch64), which the scan reads where the witness saw the calls go, and
-// names as a call of code it did not read: another CPU may choose another.
+// ifunc's choice, on x86-64 and aarch64). The scan reads every function that its resolver may choose,
+// and the witness watches each that qemu's CPUs choose.
 std::uint8_t hidden_library(std::uint8_t n)
 {
     std::memcpy(copied.at, table.at, sixteen);
@@ -111,3 +111,47 @@ std::uint8_t hidden_unreached(std::uint8_t n)
 {
     return checked(n);
 }
+
+// n, by one of two bodies that start-up chooses for the CPU, as a library's multiversioned function is
+// (an ifunc, on x86's and AArch64's ELF targets): with AVX2 one that runs straight through, without it
+// one that branches on n's top bit. A pointer to it is its choice for the CPU that the program starts on;
+// qemu's own CPU has AVX2, and the witness, which watches the program again under CPUs without it, sees
+// the branch.
+namespace {
+[[gnu::noinline]] std::uint8_t kept(std::uint8_t n)
+{
+    return static_cast<std::uint8_t>(n ^ one ^ one);
+}
+std::uint8_t straight(std::uint8_t n)
+{
+    return n;
+}
+std::uint8_t branching(std::uint8_t n)
+{
+    if ((n & 128) != 0) {
+        return kept(n);
+    }
+    return n;
+}
+} // namespace
+#if defined(__ELF__) && (defined(__x86_64__) || defined(__i386__))
+extern "C" std::uint8_t (*hidden_ifunc_choice())(std::uint8_t)
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? straight : branching;
+}
+std::uint8_t hidden_ifunc(std::uint8_t n) __attribute__((ifunc("hidden_ifunc_choice")));
+#elif defined(__ELF__) && defined(__aarch64__)
+// AArch64's start-up hands a resolver the CPU's hardware capabilities: with SVE (qemu's own CPU has it),
+// the one that runs straight through.
+extern "C" std::uint8_t (*hidden_ifunc_choice(std::uint64_t hwcap))(std::uint8_t)
+{
+    return (hwcap & (std::uint64_t{1} << 22)) != 0 ? straight : branching; // HWCAP_SVE
+}
+std::uint8_t hidden_ifunc(std::uint8_t n) __attribute__((ifunc("hidden_ifunc_choice")));
+#else
+std::uint8_t hidden_ifunc(std::uint8_t n)
+{
+    return straight(n);
+}
+#endif

@@ -3,7 +3,8 @@
 // address taken from it, a divide behind a pointer, a multiply that its low bit runs or skips, a system
 // call, and a copy from a table at an index taken from it (s390x's mvc, which no witness sees); and two
 // that call a function with a divide: one at every call, one only where a check fails, which it never
-// does (in code no call reached); and one that calls the C library's memcpy through the PLT.
+// does (in code no call reached); one that calls the C library's memcpy through the PLT; and one that is an
+// ifunc, whose bodies for two CPUs differ.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ std::uint8_t hidden_copy(std::uint8_t n);
 std::uint8_t hidden_called(std::uint8_t n);
 std::uint8_t hidden_unreached(std::uint8_t n);
 std::uint8_t hidden_library(std::uint8_t n);
+std::uint8_t hidden_ifunc(std::uint8_t n);
 
 // clang-format off
 #define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
@@ -28,5 +30,6 @@ std::uint8_t hidden_library(std::uint8_t n);
     variant(hidden, copy, hidden_copy)                                                                       \
     variant(hidden, called, hidden_called)                                                                   \
     variant(hidden, unreached, hidden_unreached)                                                             \
-    variant(hidden, library, hidden_library)
+    variant(hidden, library, hidden_library)                                                                 \
+    variant(hidden, ifunc, hidden_ifunc)
 // clang-format on
