@@ -38,6 +38,7 @@ FORMERS = {
         ("keep", rf"add\w*\s+\$(?P<by>{NUMBER}),\s*%(?P<to>\w+)$"),
         ("add", rf"lea\w*\s+(?P<by>{NUMBER})\(%(?P<from>\w+)\),\s*%(?P<to>\w+)$"),
         ("form", rf"mov\w*\s+\$(?P<at>{NUMBER}),\s*%\w+$"),
+        ("form", rf"lea\w*\s+(?P<at>{NUMBER}),\s*%\w+$"),  # an absolute address (clang++ -O0 on i686)
     ],
     "aarch64": [
         ("set", rf"adrp\s+x(?P<to>\d+),\s*(?P<at>{HEX})\b"),

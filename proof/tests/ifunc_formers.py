@@ -42,6 +42,11 @@ CASES = [
         8060c5b: mov $0x80eec00,%ecx
         8060c61: lea -0x80024(%edx),%eax
         8060c6d: lea -0x83484(%edx),%eax""", {}, {0x80eec00, 0x806afd0, 0x8067b70}),
+    # an absolute address, as clang++ -O0 forms it on i686, and an address in a register and a word
+    ("x86", 0x804e8f0, """
+        804e8fb: movl 0x8108b18, %eax
+        804e915: leal 0x804e940, %eax
+        804e920: lea 0x804e950,%eax""", {}, {0x804e940, 0x804e950}),
     # a lea from a register no thunk or constant set forms nothing
     ("x86", 0x1000, """
         1000: leal -0x80024(%ebx), %eax""", {}, set()),
