@@ -6,6 +6,7 @@
 #   SATWARDEN_WATCHED_BY  what runs them for the path witness
 #   SATWARDEN_MENDS       the mends of its code, <compiler family>:<mend> each
 #   SATWARDEN_CPUS        the CPUs that its tracer is given besides its own, <cpu>,... ("-": none)
+#   SATWARDEN_FLOW_BY     what runs its programs for the data-flow witness ("-": none)
 # and, where a variable is named, whether targets.txt has the triple; where none is named, a triple it
 # does not have stops the configure step.
 #   satwarden_target_row(<triple> [<found>])
@@ -41,7 +42,7 @@ function(satwarden_target_row triple)
         message(FATAL_ERROR " ${error}")
     endif()
     separate_arguments(row UNIX_COMMAND "${row}")
-    list(POP_FRONT row name isa runs watched_by mends cpus)
+    list(POP_FRONT row name isa runs watched_by mends cpus flow_by)
     string(REPLACE "," ";" mends "${mends}")
     list(REMOVE_ITEM mends -)
     set(SATWARDEN_TARGET ${name} PARENT_SCOPE)
@@ -50,4 +51,5 @@ function(satwarden_target_row triple)
     set(SATWARDEN_WATCHED_BY ${watched_by} PARENT_SCOPE)
     set(SATWARDEN_MENDS "${mends}" PARENT_SCOPE)
     set(SATWARDEN_CPUS ${cpus} PARENT_SCOPE)
+    set(SATWARDEN_FLOW_BY ${flow_by} PARENT_SCOPE)
 endfunction()

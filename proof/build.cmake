@@ -9,7 +9,8 @@
 #   level            the level
 #   sanitized        whether the build checks itself at run time
 #   witness          what runs its code for the path witness (qemu-user, Node.js), or nothing
-#   unwatched_why    where it is nothing, why
+#   flow_witness     what runs its code for the data-flow witness (valgrind), or nothing
+#   unwatched_why    where either is nothing that targets.txt names, why
 #   witness_options  what the path witness needs besides
 #   qemu_plugin      where the build makes qemu's plugin for the witness, if qemu watches it
 string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
@@ -113,6 +114,28 @@ if(tracer AND NOT unwatched_why)
     endif()
 endif()
 
+# What runs the build's code for the data-flow witness, as proof/targets.txt's flow line names it, and
+# what flow_witness.py needs besides: not in a sanitized build, whose shadow memory memcheck cannot keep.
+#   valgrind          memcheck on the build machine, of a target that runs there, with its client
+#                     requests in the programs (memcheck.h, from valgrind's own headers: SATWARDEN_FLOW)
+set(flow_witness "")
+if(SATWARDEN_FLOW_BY STREQUAL valgrind AND SATWARDEN_WITNESS AND NOT sanitized)
+    find_program(SATWARDEN_VALGRIND valgrind NO_CMAKE_FIND_ROOT_PATH)
+    find_path(SATWARDEN_VALGRIND_INCLUDE memcheck.h PATH_SUFFIXES valgrind NO_CMAKE_FIND_ROOT_PATH)
+    # GNU objcopy makes the copy without debugging information that memcheck runs (llvm-objcopy 14 stops
+    # on a static program's .rela.plt)
+    find_program(SATWARDEN_GNU_OBJCOPY NAMES ${SATWARDEN_TRIPLE}-objcopy objcopy
+                 NO_CMAKE_FIND_ROOT_PATH)
+    if(SATWARDEN_VALGRIND AND SATWARDEN_VALGRIND_INCLUDE AND SATWARDEN_GNU_OBJCOPY)
+        set(flow_witness ${SATWARDEN_VALGRIND})
+    else()
+        if(unwatched_why)
+            string(APPEND unwatched_why "; ")
+        endif()
+        string(APPEND unwatched_why "no valgrind, whose memcheck is the data-flow witness")
+    endif()
+endif()
+
 # The scan's disassembler: the target's objdump, or where -march adds RISC-V extensions (Zbb's max,
 # min...), llvm-objdump asked to read them: GNU objdump 2.40 reads each function by the ISA that the
 # last mapping symbol before it names, which in a static program is the C library's rv64gc. The
@@ -141,8 +164,12 @@ if(isa STREQUAL riscv AND machine_flags MATCHES "-march=rv(32|64)[a-z]*_([a-z0-9
     endif()
 endif()
 
-if(witness)
+if(witness AND flow_witness)
+    set(tools "Branch scan, path witness and data-flow witness")
+elseif(witness AND NOT unwatched_why)
     set(tools "Branch scan and path witness")
+elseif(witness)
+    set(tools "Branch scan and path witness, and no data-flow witness (${unwatched_why}): not watched")
 else()
     set(tools "Branch scan, and no path witness (${unwatched_why}): not watched")
 endif()

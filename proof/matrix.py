@@ -67,7 +67,7 @@ EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"
 # (proof/targets.txt): qemu-user's emulators with the C++ compiler that builds the witness's plugin for
 # them (proof/host/qemu_paths.cpp), wine's loader (which qemu-i386 runs for the witness), Node.js
 RUNNER_PACKAGES = {"qemu": ["qemu-user", "g++"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386"],
-                   "node": ["nodejs"]}
+                   "node": ["nodejs"], "valgrind": ["valgrind"]}
 # WebAssembly's C library and C++ library, and wabt, whose wasm-objdump the scan reads
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
@@ -145,7 +145,9 @@ def cxx(target, compiler):
 def packages(build):
     """The Debian packages that a build needs, beyond cmake, ninja and python3."""
     t, (family, version) = build.target, build.compiler.split("-")
-    runners = {r.split("-")[0] if r.startswith("qemu-") else r for r in [t.runs, *t.watched.split("+")] if r != "-"}
+    flow = tables.matrix().flow_of(t.name)
+    runners = {r.split("-")[0] if r.startswith("qemu-") else r
+               for r in [t.runs, *t.watched.split("+"), *(flow.split("+") if flow else [])] if r != "-"}
     needed = EVERY_BUILD + [p for r in sorted(runners) for p in RUNNER_PACKAGES[r]]
     if family == "clang":
         # its linker, and its llvm-ar and llvm-ranlib, which archive its link-time code

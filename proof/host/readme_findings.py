@@ -19,7 +19,8 @@ compiler every kernel, out of line and inlined into its loop, runs one path, giv
 results, loads and stores at the same addresses and holds no branch or instruction of variable time that
 the scan finds. Otherwise it names each kind of result with its levels: "**leaks at ...**" where a body
 or a loop runs a path that depends on its argument, "**addresses vary at ...**" where the addresses it
-loads or stores at do, "**variable time at ...**" where it holds an instruction whose time depends on
+loads or stores at do, "**branches on a secret at ...**" and "**addresses from a secret at ...**" where
+the data-flow witness sees its arguments decide a branch or an address, at any value, "**variable time at ...**" where it holds an instruction whose time depends on
 its operands (or calls the runtime's division), "**unwatched access at ...**" where it makes an access
 that no witness sees (a prefetch, a gather), "**predicated at ...**" where a condition runs or skips a
 load, store or multiply, "**calls unread code at ...**" where it makes a system call or a call that the
@@ -49,14 +50,15 @@ from disassembly import Instruction
 ROOT = tables.PROOF.parent
 NUMBERS = "no one two three four five six seven eight nine ten".split()
 HEADS = {"on": "target", "off": "target, bare formulas"}  # the first column of each grid
-CELL_KINDS = ("leaks", "addresses vary", "variable time", "unwatched access", "predicated", "calls unread code",
-              "wrong", "one-path branch", "branch", "variable time on named cores", "in code no call reached",
+CELL_KINDS = ("leaks", "addresses vary", "branches on a secret", "addresses from a secret", "variable time", "unwatched access", "predicated", "calls unread code",
+              "wrong", "one-path branch, independent of the arguments", "one-path branch", "branch", "variable time on named cores", "in code no call reached",
               "not watched", "timed out", "compiler fails", "broken")
 # What a build that did not run through says in a cell, by how it ended (rows.py's endings)
 UNRUN = {"unwatched": "not watched", "timed-out": "timed out", "broken": "broken", "compiler": "compiler fails"}
-BOLD = ("leaks", "addresses vary", "variable time", "unwatched access", "predicated", "calls unread code", "wrong")
+BOLD = ("leaks", "addresses vary", "branches on a secret", "addresses from a secret", "variable time", "unwatched access", "predicated", "calls unread code", "wrong")
 # The cell kind of each kind of row that names instructions, the kinds of branches and paths aside
-ROW_CELLS = {"vartime": "variable time", "access": "unwatched access", "predicated": "predicated",
+ROW_CELLS = {"secretbranch": "branches on a secret", "secretaddress": "addresses from a secret",
+             "vartime": "variable time", "access": "unwatched access", "predicated": "predicated",
              "unread": "calls unread code", "cores": "variable time on named cores",
              "unreached": "in code no call reached"}
 
@@ -71,17 +73,20 @@ def every_level(levels):
     return f"all {NUMBERS[len(levels)] if len(levels) < len(NUMBERS) else len(levels)}"
 
 
-def kinds_of(rows, watched=True):
+def kinds_of(rows, watched=True, flow=False):
     """The kinds of result of one build's rows, as CELL_KINDS names them; of a build that no witness
-    watched, a branch is no one-path branch: no witness saw its paths."""
+    watched, a branch is no one-path branch: no witness saw its paths; of one that the data-flow witness
+    watched too (flow), a one-path branch that no argument decides is independent of the arguments."""
     several = {(r.code, r.kernel) for r in rows if r.kind == "paths"}
+    decided = {(r.code, r.kernel) for r in rows if r.kind == "secretbranch"}
     kinds = set()
     kinds |= {"leaks"} if several else set()
     kinds |= {"addresses vary"} if any(r.kind == "addresses" for r in rows) else set()
     kinds |= {ROW_CELLS[r.kind] for r in rows if r.kind in ROW_CELLS}
     kinds |= {"wrong"} if any(r.kind == "wrong" for r in rows) else set()
-    branch = "one-path branch" if watched else "branch"
-    kinds |= {branch} if any(r.kind == "branches" and (r.code, r.kernel) not in several for r in rows) else set()
+    branch = ("one-path branch, independent of the arguments" if flow else "one-path branch") if watched else "branch"
+    kinds |= {branch} if any(r.kind == "branches" and (r.code, r.kernel) not in several | decided for r in rows) \
+        else set()
     return kinds
 
 
@@ -106,6 +111,8 @@ def described(rows, code, tries=(), watched=True):
                  else ("1 path" if watched else "its paths not watched") if "branches" in found else None,
                  "addresses in " + tables.Paths(found["addresses"]).described("sequence", by_number)
                  if "addresses" in found else None,
+                 "branches on a secret in " + quoted(found["secretbranch"]) if "secretbranch" in found else None,
+                 "addresses from a secret in " + quoted(found["secretaddress"]) if "secretaddress" in found else None,
                  "variable time in " + quoted(found["vartime"]) if "vartime" in found else None,
                  "; ".join(f"variable time on {cores} in {quoted(','.join(names))}"
                            for cores, names in on_cores(rows[0].target, found["cores"]).items())
@@ -210,7 +217,9 @@ def render(mends, found, failing, ran=None, tries=()):
                 elif ended in ("broken", "timed-out"):
                     kinds[level] = {UNRUN[ended]}
                 else:
-                    kinds[level] = kinds_of(of_level[level], ended != "unwatched") | \
+                    # the data-flow witness: as targets.txt says for a README's grid, as the build ran for a matrix's
+                    flowed = judged.flowed if judged else ran is None and m.flow_of(target.name) is not None
+                    kinds[level] = kinds_of(of_level[level], ended != "unwatched", flowed) | \
                         ({"not watched"} if ended == "unwatched" else set())
                 if ended in ("broken", "timed-out", "unwatched"):
                     said = f"{UNRUN[ended]}: {judged.why[0]}" if judged.why else "the build or its run broke, as its log says"
@@ -253,7 +262,22 @@ def render(mends, found, failing, ran=None, tries=()):
         said = "; ".join(f"`{t.name}` {t.described([build_name(n.key) for n in passing if n.name == t.name])}"
                          for t in chosen)
         lines.append(f"- Tuples tried: {said}.")
+    if mends == "on":
+        lines.append(witnesses([t for t, _ in rows], m))
     return table, lines
+
+
+def witnesses(targets, m):
+    """The line that says which witnesses watch each target of a grid."""
+    both = [t.name for t in dict.fromkeys(targets) if t.watched != "-" and m.flow_of(t.name)]
+    paths = [t.name for t in dict.fromkeys(targets) if t.watched != "-" and not m.flow_of(t.name)]
+    said = []
+    if both:
+        said.append(f"{', '.join(both)} by the path and the data-flow witness")
+    if paths:
+        said.append(f"{', '.join(paths)} by the path witness alone, so that a one-path branch there is \"not shown "
+                    "to be independent of the arguments\"")
+    return f"- Watched: {'; '.join(said) or 'by no witness'}."
 
 
 def located(text, readme, table):

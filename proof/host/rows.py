@@ -5,7 +5,7 @@ any number of them). One line each:
 
     ran <key> <ending> <tool>:<program>,...   the build, how it ended and which tool ran on which of its
                                               programs: check, every_tuple (the check at every tuple,
-                                              natively), branch_scan, path_witness
+                                              natively), branch_scan, path_witness, flow_witness
     ran <key> compiler <words>                a build whose compiler failed, with the words it says
     failed <key> <line>                       one line of why the build did not end as it should
     passes <pass>...                          the passes of the set, as its build lists them
@@ -27,7 +27,7 @@ import tables
 
 # From the best to the worst: a build that two files name ends as the worse.
 ENDINGS = ("passed", "compiler", "differs", "unwatched", "timed-out", "broken")
-TOOLS = ("check", "every_tuple", "branch_scan", "path_witness")
+TOOLS = ("check", "every_tuple", "branch_scan", "path_witness", "flow_witness")
 WIDTH = len(tables.Key._fields)
 
 

@@ -37,6 +37,11 @@ of finding and what it is:
               no CPU the witness ran made ("ifunc@<function>": read, not watched)
     unreached what the scan would name as vartime, cores, access, predicated or unread, where it lies in a
               function that a body or loop calls and the path witness saw no call run it, by the same names
+    secretbranch  each conditional branch in a body or loop, or in what it calls, that its arguments decide,
+              whatever their values, as the data-flow witness sees it (memcheck, flow_witness.py): by
+              mnemonic, "@<function>" in a called one, as vartime is
+    secretaddress each load or store in a body or loop, or in what it calls, whose address its arguments
+              decide, or a system call's parameter that they do, as secretbranch
     wrong     where a program sees a body or loop give another result than its reference: at how many
               tuples of argument values, the first of them and both results: "1@1024:1023!=0",
               "3@0,65535:1!=0" (a pass of two arguments)
@@ -45,11 +50,11 @@ A body whose scan names a branch but which runs one path has a branch that goes 
 argument value; a body that runs several paths where the scan names nothing is a hole in the scan's
 rules, and never a row.
 
-    tables.py target <triple>        "<name> <isa> <runs> <watched by> <mends> <cpus>" of the target of a
-                                     triple: the ISA its scan reads, what runs its programs for their tests
-                                     and for the path witness, its mends as <family>:<mend>,... and the
-                                     CPUs its tracer is given besides its own as <cpu>,... (each "-" where
-                                     it has none)
+    tables.py target <triple>        "<name> <isa> <runs> <watched by> <mends> <cpus> <flow>" of the target
+                                     of a triple: the ISA its scan reads, what runs its programs for their
+                                     tests and for the path witness, its mends as <family>:<mend>,..., the
+                                     CPUs its tracer is given besides its own as <cpu>,... and what runs
+                                     them for the data-flow witness (each "-" where it has none)
     tables.py targets                "<name> <triple> <isa> <runs> <watched by>", one target a line
     tables.py isas                   the ISAs of the targets, one a line
     tables.py check [--updating] [kernel_set.txt]
@@ -74,7 +79,7 @@ CHECKER_SET = PROOF.parent / "kernels"
 FINDINGS_NAME, FAILURES_NAME, TUPLES_NAME = "findings.txt", "failures.txt", "tuples.txt"
 CODES = ("body", "inlined")
 KINDS = ("branches", "paths", "addresses", "vartime", "cores", "access", "predicated", "unread", "unreached",
-         "wrong")
+         "secretbranch", "secretaddress", "wrong")
 
 
 def fail(message):
@@ -104,6 +109,10 @@ class Matrix:
     mends: list  # where a mend applies: "<target>:<compiler family>:<mend>"
     targets: list
     cpus: list  # the CPUs a target's tracer is given besides its own: "<target>:<cpu>,..."
+    flow: list  # what runs a target's programs for the data-flow witness: "<target>:<how>"
+
+    def flow_of(self, target):
+        return next((f.split(":", 1)[1] for f in self.flow if f.split(":")[0] == target), None)
 
     def cpus_of(self, target):
         return [cpu for c in self.cpus if c.split(":")[0] == target for cpu in c.split(":")[1].split(",")]
@@ -321,9 +330,9 @@ def rows(path):
 
 def matrix(path=TARGETS):
     """What proof/targets.txt names."""
-    m = Matrix([], [], [], [], [], [], [])
+    m = Matrix([], [], [], [], [], [], [], [])
     for _, fields in rows(path):
-        if fields[0] in ("levels", "compilers", "lacks", "full", "mends", "cpus"):
+        if fields[0] in ("levels", "compilers", "lacks", "full", "mends", "cpus", "flow"):
             setattr(m, fields[0], fields[1:])
         else:
             name, triple, isa, runs, watched, *excluded = fields
@@ -486,8 +495,11 @@ def rows_problem(found):
     the scan names no branch, nor a call of code that it did not read, which is a hole in the scan's
     rules."""
     scanned = {(r.key, r.kernel) for r in found if r.kind == "branches" or r.kind == "unread" and r.code == "body"}
-    return [f"{r.kernel}: {Paths(r.what).count} paths where the scan names no branch: its rules miss a form"
-            for r in found if r.kind == "paths" and r.code == "body" and (r.key, r.kernel) not in scanned]
+    return ([f"{r.kernel}: {Paths(r.what).count} paths where the scan names no branch: its rules miss a form"
+             for r in found if r.kind == "paths" and r.code == "body" and (r.key, r.kernel) not in scanned]
+            + [f"{r.kernel}: a branch that its arguments decide ({r.what}) where the scan names none: its rules miss "
+               "a form" for r in found if r.kind == "secretbranch" and r.code == "body" and (r.key, r.kernel) not in
+               scanned and any("@" not in name for name in r.what.split(","))])
 
 
 def stale(r, m, known):
@@ -547,7 +559,7 @@ def main(argv):
             return 2
         mends = ",".join(":".join(mend.split(":")[1:]) for mend in m.mends if mend.split(":")[0] == target.name)
         print(target.name, target.isa, target.runs, target.watched, mends or "-",
-              ",".join(m.cpus_of(target.name)) or "-")
+              ",".join(m.cpus_of(target.name)) or "-", m.flow_of(target.name) or "-")
     elif argv[1:] == ["targets"]:
         for t in m.targets:
             print(t.name, t.triple, t.isa, t.runs, t.watched)

@@ -50,29 +50,34 @@ from typing import NamedTuple
 
 import bodies
 import branch_scan
+import flow_witness
 import path_witness
 import rows as rows_file
 import tables
 
-TOOLS = {"check": None, "every_tuple": None, "branch_scan": branch_scan.run, "path_witness": path_witness.run}
+TOOLS = {"check": None, "every_tuple": None, "branch_scan": branch_scan.run, "path_witness": path_witness.run,
+         "flow_witness": flow_witness.run}
 # Where each tool's arguments name its program and the ISA
-PROGRAM_AND_ISA = {"check": (0, None), "every_tuple": (0, None), "branch_scan": (1, 2), "path_witness": (2, 3)}
+PROGRAM_AND_ISA = {"check": (0, None), "every_tuple": (0, None), "branch_scan": (1, 2), "path_witness": (2, 3),
+                   "flow_witness": (2, 3)}
 USAGE = ("verdict.py <rows file> --kernels <kernel_set.txt> --build <target> <flags> <compiler> <level> <mends>"
          " [--timeout <seconds>] [--unwatched <why>] [--accept-unwatched] [--updating] [--runner <command>... --]"
-         " [check <program>]... [every_tuple <program>] [branch_scan <its arguments>]... [path_witness <its arguments>]...")
+         " [check <program>]... [every_tuple <program>] [branch_scan <its arguments>]... [path_witness <its arguments>]..."
+         " [flow_witness <its arguments>]...")
 TIMEOUT = 600
 # The order in which the tools run, whatever the order of the arguments
-ORDER = {"check": 0, "every_tuple": 0, "path_witness": 1, "branch_scan": 2}
+ORDER = {"check": 0, "every_tuple": 0, "path_witness": 1, "branch_scan": 2, "flow_witness": 3}
 # harness.hpp's fixtures: the one that the programs' check must see give wrong results, every one, and
 # what each tool must see in them
-FIXTURES = BRANCHING, TABLE, DIVISION, CALLED, INDIRECT, PREDICATED, PREFETCH = (
+FIXTURES = BRANCHING, TABLE, DIVISION, CALLED, INDIRECT, PREDICATED, PREFETCH, TAINTED = (
     "branching_fixture", "table_fixture", "division_fixture", "called_fixture", "indirect_fixture",
-    "predicated_fixture", "prefetch_fixture")
+    "predicated_fixture", "prefetch_fixture", "tainted_fixture")
 WRONG_FIXTURE = BRANCHING
 FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION, "--calling", CALLED,
                                    "--following", INDIRECT,
                                    "--predicating", PREDICATED, "--prefetching", PREFETCH],
-                   "path_witness": ["--branching", BRANCHING, "--addressing", TABLE]}
+                   "path_witness": ["--branching", BRANCHING, "--addressing", TABLE],
+                   "flow_witness": ["--tainting", TAINTED]}
 # program.hpp's lines: a body that gives another result than its reference somewhere, with its first
 # such tuple and at how many it differs; what the check runs now; a trap or a stop, where it ran
 WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+(?:, -?\d+)*)\] (-?\d+)!=(-?\d+), "
@@ -169,7 +174,7 @@ def tool(name, args, key, listed, timeout):
     said = Said(name)
     with contextlib.redirect_stdout(said):
         status, found = TOOLS[name]([name, *args, "--build", *key, *FIXTURE_OPTIONS[name],
-                                     *(["--timeout", str(timeout)] if name == "path_witness" else [])], listed)
+                                     *(["--timeout", str(timeout)] if name in ("path_witness", "flow_witness") else [])], listed)
     program = Path(args[PROGRAM_AND_ISA[name][0]]).name
     return Ended(status, found, [f"{name} of {program}: {line}" for line in said.errors()] if status else [])
 
@@ -209,12 +214,19 @@ def compare(found, listed, table):
 
 
 def unwatched(key, ran):
-    """Where a build's target has a witness (proof/targets.txt) that did not watch every program it
-    checked: the programs it did not watch."""
-    target = tables.matrix().target(key.target)
-    if target is None or target.watched == "-":
+    """Where a build's target has a witness (proof/targets.txt: its path witness, and its data-flow
+    witness where its flow line names one) that did not watch every program it checked: the programs it
+    did not watch."""
+    m = tables.matrix()
+    target = m.target(key.target)
+    if target is None:
         return []
-    return sorted(ran.checked() - set(ran.tools.get("path_witness", ())))
+    missing = set()
+    if target.watched != "-":
+        missing |= ran.checked() - set(ran.tools.get("path_witness", ()))
+    if m.flow_of(target.name):
+        missing |= ran.checked() - set(ran.tools.get("flow_witness", ()))
+    return sorted(missing)
 
 
 class Judged(NamedTuple):
@@ -224,6 +236,7 @@ class Judged(NamedTuple):
     fails: bool
     why: list
     accepted: bool = False  # a build that no witness watched, accepted so
+    flowed: bool = False  # whether the data-flow witness watched it
 
 
 def judge(gathered, folder, accept_unwatched=False):
@@ -252,11 +265,12 @@ def judge(gathered, folder, accept_unwatched=False):
             differences.append(f"its passes try other tuples than {tables.TUPLES_NAME} lists")
         blind = unwatched(key, ran)
         if ran.ending == "unwatched" or blind:
-            said = why or [f"no witness watched {', '.join(blind) or 'its programs'}"]
-            judged[key] = Judged("unwatched", not accept_unwatched or bool(differences), said + differences,
+            told = why or [f"no witness watched {', '.join(blind) or 'its programs'}"]
+            judged[key] = Judged("unwatched", not accept_unwatched or bool(differences), told + differences,
                                  accept_unwatched)
         else:
-            judged[key] = Judged("differs" if differences else "passed", bool(differences), differences)
+            judged[key] = Judged("differs" if differences else "passed", bool(differences), differences,
+                                 flowed=bool(ran.tools.get("flow_witness")))
     return judged
 
 
@@ -310,7 +324,7 @@ def main(argv):
                 ran[program] = Path(argv[1]).with_name(Path(program).name + ".ran")
                 ran[program].unlink(missing_ok=True)
                 extra = ["--ran", str(ran[program])]
-            elif program in ran and ran[program].exists():
+            elif name == "branch_scan" and program in ran and ran[program].exists():
                 extra = ["--ran", str(ran[program])]
             fixed = PROGRAM_AND_ISA[name][1] + 1  # the options come after the objdump, program and ISA
             ended = tool(name, [*tool_args[:fixed], *extra, *tool_args[fixed:]], key, listings[program], timeout)

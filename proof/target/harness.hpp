@@ -116,6 +116,26 @@ std::uint8_t predicated_reference(std::int16_t n)
                         : std::uint8_t{0};
 }
 
+// A branch at one argument value alone, 300, which no tuple of its pass (-256 to 255) reaches: the path
+// witness sees it go one way, and the data-flow witness must see that the argument decides it. The call
+// of a function that the compiler cannot see through keeps it a branch.
+[[gnu::noinline]] std::uint8_t rare_value(std::int16_t n)
+{
+    asm volatile("");
+    return static_cast<std::uint8_t>(n);
+}
+std::uint8_t tainted_fixture(std::int16_t n)
+{
+    if (n == 300) {
+        return rare_value(n);
+    }
+    return static_cast<std::uint8_t>(n);
+}
+std::uint8_t tainted_reference(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(n);
+}
+
 // A prefetch at an address taken from the argument, which no witness sees and the scan must name, where
 // the target has a prefetch instruction that its compiler emits: x86 with SSE, ARM from ARMv5TE,
 // AArch64, s390x, POWER, and MIPS by g++. Elsewhere (i686 without SSE, RISC-V without Zicbop,
@@ -153,6 +173,8 @@ inline constexpr pass<decltype(&indirect_reference)> pass_indirect =
     pass_of("indirect", &indirect_reference, "indirect_reference", -256, 256);
 inline constexpr pass<decltype(&predicated_reference)> pass_predicated =
     pass_of("predicated", &predicated_reference, "predicated_reference", -256, 256);
+inline constexpr pass<decltype(&tainted_reference)> pass_tainted =
+    pass_of("tainted", &tainted_reference, "tainted_reference", -256, 256);
 } // namespace satwarden_set
 
 // The fixtures as the set lists its variants, for the programs' bodies.
@@ -160,7 +182,8 @@ inline constexpr pass<decltype(&predicated_reference)> pass_predicated =
     statement(branching, fixture, branching_fixture) statement(table, fixture, table_fixture)                \
         statement(division, fixture, division_fixture) statement(called, fixture, called_fixture)            \
             statement(indirect, fixture, indirect_fixture)                                                   \
-                statement(predicated, fixture, predicated_fixture) SATWARDEN_PREFETCH_FIXTURE(statement)
+                statement(predicated, fixture, predicated_fixture) statement(tainted, fixture, tainted_fixture)  \
+                    SATWARDEN_PREFETCH_FIXTURE(statement)
 
 namespace {
 

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#if defined(SATWARDEN_FLOW)
+#include <memcheck.h>
+#endif
 
 namespace {
 
@@ -189,14 +192,62 @@ bool check_every_body(bool with_fixture, every_tuple every)
     return same;
 }
 
-// Calls a body at every tuple its pass tries, from the caller, into which it is inlined.
+// Whether the calls are --flow's, which memcheck (the data-flow witness, flow_witness.py) runs: before
+// each call its tuple's words are marked undefined, so that memcheck reports each branch and address
+// that they decide, and after it the results defined, so that nothing after the call reports them; each
+// body's calls follow a client message with its place in the listing, and the last's one with their
+// number. Without memcheck's requests (a
+// build that no such witness runs) --flow fails, and marks nothing.
+volatile bool tainting = false;
+[[gnu::always_inline]] inline void mark_undefined([[maybe_unused]] const void* at, [[maybe_unused]] std::size_t size)
+{
+#if defined(SATWARDEN_FLOW)
+    VALGRIND_MAKE_MEM_UNDEFINED(at, size);
+#endif
+}
+[[gnu::always_inline]] inline void mark_defined([[maybe_unused]] const void* at, [[maybe_unused]] std::size_t size)
+{
+#if defined(SATWARDEN_FLOW)
+    VALGRIND_MAKE_MEM_DEFINED(at, size);
+#endif
+}
+[[gnu::noinline]] void flow_marker([[maybe_unused]] unsigned n)
+{
+#if defined(SATWARDEN_FLOW)
+    VALGRIND_PRINTF("satwarden flow %u\n", n);
+#endif
+}
+
+// How many of a pass's tuples --flow calls each body at, spread evenly over them from the first: one
+// call decides for every tuple whether its path depends on the arguments (memcheck sees each branch and
+// address that they decide on it, and where none does, every tuple runs that path), and more name more
+// of the branches of a body that does.
+constexpr std::uint64_t flow_calls = 256;
+
+// Calls a body at every tuple its pass tries (with --flow, at flow_calls of them), from the caller, into
+// which it is inlined.
 template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const B& b)
 {
     using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
     std::uint64_t t[3]{};
-    for (std::uint64_t k = 0; k < b.pass.tuples.count; ++k) {
-        satwarden_set::next_tuple(b.pass.tuples, k, t);
-        call_one(b, t, results<result>);
+    const std::uint64_t count = b.pass.tuples.count;
+    const std::uint64_t step = tainting && count > flow_calls ? count / flow_calls : 1;
+    for (std::uint64_t k = 0; k < count; k += step) {
+        if (step == 1) {
+            satwarden_set::next_tuple(b.pass.tuples, k, t);
+        } else {
+            satwarden_set::tuple_at(b.pass.tuples, k, t);
+        }
+        if (tainting) {
+            // a copy, so that the next tuple is made from words that stay defined
+            std::uint64_t secret[3];
+            std::memcpy(secret, t, sizeof t);
+            mark_undefined(secret, sizeof secret);
+            call_one(b, secret, results<result>);
+            mark_defined(results<result>, sizeof results<result>);
+        } else {
+            call_one(b, t, results<result>);
+        }
     }
 }
 
@@ -222,8 +273,17 @@ template <class B> void call_first(const B& b)
 // body's. It takes no argument, so that no compiler makes a copy of it for a constant one.
 [[gnu::noinline]] void call_every_value()
 {
-#define SATWARDEN_CALLS(p, label, fn) call_at_every_tuple(body_##p##_##label);
+    unsigned n = 0;
+#define SATWARDEN_CALLS(p, label, fn)                                                                        \
+    if (tainting) {                                                                                          \
+        flow_marker(n);                                                                                      \
+    }                                                                                                        \
+    ++n;                                                                                                     \
+    call_at_every_tuple(body_##p##_##label);
     SATWARDEN_EACH_BODY(SATWARDEN_CALLS)
+    if (tainting) {
+        flow_marker(n); // the calls' end: what memcheck reports after it is the exit's
+    }
     calls_done();
 }
 
@@ -244,6 +304,7 @@ void list_bodies()
 //   <program> --list        the listing of the bodies, for the scan and the witness (bodies.py)
 //   <program> --paths       one call of each body, then the calls of every body at every tuple its pass
 //                           tries, which the witness watches
+//   <program> --flow        the same calls, each tuple marked undefined for memcheck (tainting)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
@@ -254,6 +315,18 @@ int main(int argc, char** argv)
         call_each_once();
         call_every_value();
         return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--flow") == 0) {
+#if defined(SATWARDEN_FLOW)
+        call_each_once();
+        tainting = true;
+        call_every_value();
+        std::printf("%s: every body called with its arguments marked\n", program);
+        return 0;
+#else
+        std::printf("%s: error: --flow: built without memcheck's requests\n", program);
+        return 2;
+#endif
     }
     bool fixture = false;
     every_tuple asked{false, nullptr};

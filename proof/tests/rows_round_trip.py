@@ -84,7 +84,7 @@ def main(argv):
         if problem:
             return fail(f"{r}: {problem}")
     tools = {"check": ("kernel_code", "kernel_loops"), "branch_scan": ("kernel_code", "kernel_loops"),
-             "path_witness": ("kernel_code", "kernel_loops")}
+             "path_witness": ("kernel_code", "kernel_loops"), "flow_witness": ("kernel_code", "kernel_loops")}
     # The cell's rows file, and the full configuration's, whose check compared every tuple natively
     rows.write(folder / "cell.rows", rows.Ran(KEY, "differs", tools), [], [r for r in found if r.key == KEY],
                TRIES[:-1], PASSES, kernels)

@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""Watches where each body's arguments flow, whatever their values: under valgrind's memcheck, the
+program's --flow calls mark each tuple of argument values undefined before its call and the results
+defined after it (program.hpp, through memcheck's client requests), so that memcheck reports each
+conditional branch and each address that an argument decides, at any value, not only at those tried.
+
+    flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]
+                    [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>]
+
+The program runs under memcheck with --flow: it calls each body once (its first call's set-up, not
+marked), then each body at 256 tuples spread over those its pass tries (program.hpp's flow_calls), in
+the order of its listing, each body's calls after a client message "satwarden flow <n>", n its place in
+the listing, and after the last body's "satwarden flow <number of bodies>". A report belongs to the body
+whose calls it came in, between its message and the next (the harness between the calls decides nothing
+by a marked word: it calls with a copy of the tuple): one from start-up, before the first message, or
+from the C library's exit, after the last, is left out by where it comes, never by a suppression, and
+whatever memcheck's unwinder makes of its stack (on i686 it often stops at the innermost frame). Each
+report of a body's calls is a finding of its own kind:
+  secretbranch   a conditional branch that an argument decides (memcheck's "Conditional jump or move
+                 depends on uninitialised value(s)"; a conditional move is no branch, and memcheck does
+                 not report one), by the branch's mnemonic
+  secretaddress  an address that an argument decides (a load or store at it: "Use of uninitialised value
+                 of size 8"), or a system call's parameter, by the instruction's mnemonic
+each name followed by "@<function>" where it lies in a function that the body calls, as the scan names
+what it finds ("jne@helper"). A body that shares its code with another (the same address) shares its
+findings. Each body's findings are one line; each row (--build gives its key) one line "flow_witness:
+row: ..."; each failure of the witness itself one line "flow_witness: error: ...".
+
+memcheck runs a copy of the program without its debugging information (objcopy --strip-debug: GNU
+objcopy, --objcopy, else the objcopy beside the objdump), whose DWARF 5, as clang++ writes it, valgrind
+3.19 cannot always read; the copy's code and symbols lie where the program's do.
+
+--tainting: the kernel of a fixture whose branch depends on its argument at a value that no tuple of its
+pass reaches, which the witness must report, else it is blind and fails. --timeout: how long memcheck
+may run the program (600 s).
+"""
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+import bodies
+import disassembly
+import tables
+from bodies import Failed, TimedOut
+
+USAGE = ("flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]"
+         " [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>]")
+BRANCH = "UninitCondition"  # memcheck's kind of report of a conditional branch on an undefined value
+KINDS = {BRANCH: "secretbranch"}  # every other kind that reaches a body is an address's, or a system call's
+MARK = "satwarden flow "
+
+
+def reports(xml_text):
+    """memcheck's XML, read in order: ("body", n) for each client message "satwarden flow <n>", and
+    ("report", kind, [ip, ...]) for each report, its innermost frame first."""
+    try:
+        root = ElementTree.fromstring(xml_text)
+    except ElementTree.ParseError as e:
+        raise Failed(f"memcheck wrote no XML that this witness can read: {e}")
+    for item in root:
+        if item.tag == "clientmsg" and (item.findtext("text") or "").startswith(MARK):
+            yield "body", int(item.findtext("text")[len(MARK):].strip())
+        elif item.tag == "error":
+            stack = item.find("stack")
+            ips = [int(frame.findtext("ip"), 16) for frame in (stack if stack is not None else [])]
+            yield "report", item.findtext("kind"), ips
+
+
+def findings(events, listed, holding):
+    """{(kernel, code): {row kind: [(ip, function start)]}} of the reports in the bodies' calls: those
+    after a body's client message and before the next."""
+    found, body = {}, None
+    for event in events:
+        if event[0] == "body":
+            body = listed.bodies[event[1]] if 0 <= event[1] < len(listed.bodies) else None
+            continue
+        _, kind, ips = event
+        if body is None or not ips:
+            continue  # start-up's, before the first body's message; the C library's exit's, after the last
+        for each in listed.bodies:  # every body of the same code
+            if each.address == body.address:
+                function = holding(ips[0])
+                found.setdefault((each.kernel, each.code), {}).setdefault(KINDS.get(kind, "secretaddress"), []).append(
+                    (ips[0], function.start if function else None))
+    return found
+
+
+def named(places, own, code):
+    """A row's names of the instructions at places: "<mnemonic>", and "@<function>" past the body's own
+    function (own: its start)."""
+    names = []
+    for ip, start in places:
+        instruction = code.get(ip)
+        mnemonic = instruction.mnemonic if instruction else f"{ip:#x}"
+        names.append(mnemonic if start == own else f"{mnemonic}@{code.function_name(start, ip)}")
+    return names
+
+
+class Code:
+    """The instructions at the reports' places, read once, by the function that holds each."""
+
+    def __init__(self, objdump, program, isa, table):
+        self.objdump, self.program, self.isa, self.table = objdump, program, isa, table
+        self.read = {}
+
+    def function_name(self, start, ip):
+        symbol = disassembly.at(self.table, start) if start is not None else None
+        return disassembly.plain_name(symbol.name).split("::")[-1] if symbol else f"{ip:#x}"
+
+    def get(self, ip):
+        symbol = disassembly.containing(self.table)(ip)
+        if symbol is None:
+            return None
+        if symbol.start not in self.read:
+            listed = disassembly.Disassembly(self.objdump, self.program, self.isa, {symbol.start})
+            self.read[symbol.start] = {i.address: i for f in listed.functions for i in f.instructions}
+        return self.read[symbol.start].get(ip)
+
+
+def run(argv, listed=None):
+    """The witness, as main runs it: its status (0 where memcheck ran the calls and saw the fixture for
+    what it is, bodies.TIMED_OUT where it did not end in time), and with --build its rows."""
+    if len(argv) < 5:
+        print("usage: " + USAGE, file=sys.stderr)
+        return 2, []
+    valgrind, objdump, program, isa = argv[1:5]
+    args, key, tainting, timeout = argv[5:], None, set(), 600.0
+    objcopy = str(Path(objdump).with_name(Path(objdump).name.replace("objdump", "objcopy")))
+    while len(args) > 1 and args[0] in ("--build", "--tainting", "--timeout", "--objcopy"):
+        if args[0] == "--build":
+            key = tables.Key(*args[1:1 + len(tables.Key._fields)])
+            args = args[1 + len(key):]
+        elif args[0] == "--tainting":
+            tainting.add(args[1])
+            args = args[2:]
+        elif args[0] == "--objcopy":
+            objcopy, args = args[1], args[2:]
+        else:
+            timeout, args = float(args[1]), args[2:]
+    if args:
+        print("usage: " + USAGE, file=sys.stderr)
+        return 2, []
+    try:
+        listed = listed or bodies.listing(bodies.run_within([program, "--list"], timeout), isa)
+        if not listed:
+            raise Failed(f"{program} --list listed no body")
+        table = disassembly.functions(objdump, program, isa)
+        with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
+            xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
+            disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
+            command = [valgrind, "--tool=memcheck", "--xml=yes", f"--xml-file={xml}", "--num-callers=64",
+                       "--error-limit=no", "--track-origins=no", str(copy), "--flow"]
+            printed, status, said = bodies.run_for(command, timeout)
+            if status != 0:
+                raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
+            if not printed.strip().endswith("every body called with its arguments marked"):
+                raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
+            found = findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table))
+    except Failed as e:
+        print(f"flow_witness: error: {e}")
+        return bodies.TIMED_OUT if isinstance(e, TimedOut) else 1, []
+    code, failures, rows = Code(objdump, program, isa, table), 0, []
+    starts = {body.address: (disassembly.at(table, body.address) or disassembly.Symbol("", body.address, 0)).start
+              for body in listed.bodies}
+    for body in listed.bodies:
+        kinds = {kind: named(places, starts[body.address], code)
+                 for kind, places in found.get((body.kernel, body.code), {}).items()}
+        blind = body.kernel in tainting and "secretbranch" not in kinds
+        said = "; ".join(f"{kind} {tables.branches(names)}" for kind, names in sorted(kinds.items()))
+        print(f"flow_witness: {'error: ' if blind else ''}{body.kernel} ({body.code}): "
+              + (said or "no branch and no address that its arguments decide")
+              + (", where a branch at a value that no tuple reaches must depend on its argument: the witness is "
+                 "blind" if blind else ""))
+        failures += blind
+        if key and body.kernel not in tainting:
+            rows += [tables.Row(*key, body.code, body.kernel, kind, tables.branches(names))
+                     for kind, names in sorted(kinds.items())]
+    for row in rows:
+        print(f"flow_witness: row: {row}")
+    return 1 if failures else 0, rows
+
+
+def main(argv):
+    return run(argv)[0]
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
