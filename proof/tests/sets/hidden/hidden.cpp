@@ -155,3 +155,23 @@ std::uint8_t hidden_ifunc(std::uint8_t n)
     return straight(n);
 }
 #endif
+
+// n, but for a branch at 0xbeef alone, which the pass (0 to 4095) never tries: the path witness sees one
+// path, and the data-flow witness that n decides the branch.
+namespace {
+[[gnu::noinline]] std::uint16_t kept16(std::uint16_t n)
+{
+    return static_cast<std::uint16_t>(n ^ one ^ one);
+}
+} // namespace
+std::uint16_t rare_ref(std::uint16_t n)
+{
+    return n;
+}
+std::uint16_t hidden_rare(std::uint16_t n)
+{
+    if (n == 0xbeef) {
+        return kept16(n);
+    }
+    return n;
+}

@@ -4,7 +4,8 @@
 // call, and a copy from a table at an index taken from it (s390x's mvc, which no witness sees); and two
 // that call a function with a divide: one at every call, one only where a check fails, which it never
 // does (in code no call reached); one that calls the C library's memcpy through the PLT; and one that is an
-// ifunc, whose bodies for two CPUs differ.
+// ifunc, whose bodies for two CPUs differ; and in a pass of its own, one that branches at a value that its
+// pass does not try.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ std::uint8_t hidden_called(std::uint8_t n);
 std::uint8_t hidden_unreached(std::uint8_t n);
 std::uint8_t hidden_library(std::uint8_t n);
 std::uint8_t hidden_ifunc(std::uint8_t n);
+std::uint16_t rare_ref(std::uint16_t n);
+std::uint16_t hidden_rare(std::uint16_t n);
 
 // clang-format off
 #define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
@@ -31,5 +34,7 @@ std::uint8_t hidden_ifunc(std::uint8_t n);
     variant(hidden, called, hidden_called)                                                                   \
     variant(hidden, unreached, hidden_unreached)                                                             \
     variant(hidden, library, hidden_library)                                                                 \
-    variant(hidden, ifunc, hidden_ifunc)
+    variant(hidden, ifunc, hidden_ifunc)                                                                     \
+    pass(rare, 0, 4096, rare_ref)                                                                            \
+    variant(rare, value, hidden_rare)
 // clang-format on
