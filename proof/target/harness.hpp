@@ -182,8 +182,8 @@ inline constexpr pass<decltype(&tainted_reference)> pass_tainted =
     statement(branching, fixture, branching_fixture) statement(table, fixture, table_fixture)                \
         statement(division, fixture, division_fixture) statement(called, fixture, called_fixture)            \
             statement(indirect, fixture, indirect_fixture)                                                   \
-                statement(predicated, fixture, predicated_fixture) statement(tainted, fixture, tainted_fixture)  \
-                    SATWARDEN_PREFETCH_FIXTURE(statement)
+                statement(predicated, fixture, predicated_fixture)                                           \
+                    statement(tainted, fixture, tainted_fixture) SATWARDEN_PREFETCH_FIXTURE(statement)
 
 namespace {
 

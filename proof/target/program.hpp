@@ -193,19 +193,20 @@ bool check_every_body(bool with_fixture, every_tuple every)
 }
 
 // Whether the calls are --flow's, which memcheck (the data-flow witness, flow_witness.py) runs: before
-// each call its tuple's words are marked undefined, so that memcheck reports each branch and address
-// that they decide, and after it the results defined, so that nothing after the call reports them; each
-// body's calls follow a client message with its place in the listing, and the last's one with their
-// number. Without memcheck's requests (a
-// build that no such witness runs) --flow fails, and marks nothing.
+// each call a copy of its tuple's words is marked undefined, so that memcheck reports each branch and
+// address that they decide, and after it the results defined, so that nothing after the call reports
+// them; each body's calls follow a client message with its place in the listing, and the last body's
+// one with their number. Without memcheck's requests (a build that no such witness runs) --flow fails.
 volatile bool tainting = false;
-[[gnu::always_inline]] inline void mark_undefined([[maybe_unused]] const void* at, [[maybe_unused]] std::size_t size)
+[[gnu::always_inline]] inline void mark_undefined([[maybe_unused]] const void* at,
+                                                  [[maybe_unused]] std::size_t size)
 {
 #if defined(SATWARDEN_FLOW)
     VALGRIND_MAKE_MEM_UNDEFINED(at, size);
 #endif
 }
-[[gnu::always_inline]] inline void mark_defined([[maybe_unused]] const void* at, [[maybe_unused]] std::size_t size)
+[[gnu::always_inline]] inline void mark_defined([[maybe_unused]] const void* at,
+                                                [[maybe_unused]] std::size_t size)
 {
 #if defined(SATWARDEN_FLOW)
     VALGRIND_MAKE_MEM_DEFINED(at, size);
