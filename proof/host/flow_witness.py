@@ -6,6 +6,7 @@ conditional branch and each address that an argument decides, at any value, not 
 
     flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]
                     [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>]
+                    [--ran <file> --carry <directory>]
 
 The program runs under memcheck with --flow: it calls each body once (its first call's set-up, not
 marked), then each body at 256 tuples spread over those its pass tries (program.hpp's flow_calls), in
@@ -30,10 +31,21 @@ memcheck runs a copy of the program without its debugging information (objcopy -
 objcopy, --objcopy, else the objcopy beside the objdump), whose DWARF 5, as clang++ writes it, valgrind
 3.19 cannot always read; the copy's code and symbols lie where the program's do.
 
+--ran, --carry: what the path witness saw the calls run (its --ran file), and a directory where each
+program that memcheck ran leaves what it found, under a fingerprint of all that decides it: this witness,
+the programs' calls (program.hpp, tuples.hpp), the ISA, each listed body's sample values or tuples,
+kernel and code, and the bytes of every function in which the calls ran code (the bodies' and what
+they call, by the ran file). memcheck sees only the code that runs, so a program of the same
+fingerprint finds the same, and is not run again: its findings are carried from there. Without a ran
+file nothing is carried.
+
 --tainting: the kernel of a fixture whose branch depends on its argument at a value that no tuple of its
 pass reaches, which the witness must report, else it is blind and fails. --timeout: how long memcheck
 may run the program (600 s).
 """
+import hashlib
+import json
+import os
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
@@ -45,7 +57,9 @@ import tables
 from bodies import Failed, TimedOut
 
 USAGE = ("flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]"
-         " [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>]")
+         " [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>] [--ran <file> --carry <directory>]")
+HERE = Path(__file__).resolve().parent
+CALLS = [HERE.parent / "target" / "program.hpp", HERE.parent / "target" / "tuples.hpp"]  # how --flow calls
 BRANCH = "UninitCondition"  # memcheck's kind of report of a conditional branch on an undefined value
 KINDS = {BRANCH: "secretbranch"}  # every other kind that reaches a body is an address's, or a system call's
 MARK = "satwarden flow "
@@ -84,6 +98,34 @@ def findings(events, listed, holding):
                 found.setdefault((each.kernel, each.code), {}).setdefault(KINDS.get(kind, "secretaddress"), []).append(
                     (ips[0], function.start if function else None))
     return found
+
+
+def fingerprint(program, isa, listed, table, ran):
+    """What decides what memcheck finds in a program's calls (--carry): None without a ran file, or
+    where some code that ran lies in no function of the symbol table."""
+    if not ran or not Path(ran).exists():
+        return None
+    holding, ran_in = disassembly.containing(table), set()
+    for line in Path(ran).read_text().splitlines():
+        kind, *words = line.split()
+        if kind == "code":
+            symbol = holding(int(words[0], 16))
+            if symbol is None:
+                return None
+            ran_in.add(symbol)
+    h = hashlib.sha256(Path(__file__).read_bytes())
+    for part in CALLS:
+        h.update(part.read_bytes())
+    h.update(isa.encode())
+    for body in listed.bodies:
+        own = disassembly.at(table, body.address)
+        if own is None:
+            return None
+        ran_in.add(own)
+        h.update(f"\n{body.first} {body.last} {body.tuples} {body.kernel} {body.code} {own.name}".encode())
+    for symbol in sorted(ran_in, key=lambda s: s.start):
+        h.update(f"\n{symbol.name} {disassembly.code_bytes(program, symbol.start, symbol.size).hex()}".encode())
+    return h.hexdigest()
 
 
 def named(places, own, code):
@@ -127,7 +169,8 @@ def run(argv, listed=None):
     valgrind, objdump, program, isa = argv[1:5]
     args, key, tainting, timeout = argv[5:], None, set(), 600.0
     objcopy = str(Path(objdump).with_name(Path(objdump).name.replace("objdump", "objcopy")))
-    while len(args) > 1 and args[0] in ("--build", "--tainting", "--timeout", "--objcopy"):
+    ran = carry = None
+    while len(args) > 1 and args[0] in ("--build", "--tainting", "--timeout", "--objcopy", "--ran", "--carry"):
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             args = args[1 + len(key):]
@@ -136,6 +179,10 @@ def run(argv, listed=None):
             args = args[2:]
         elif args[0] == "--objcopy":
             objcopy, args = args[1], args[2:]
+        elif args[0] == "--ran":
+            ran, args = args[1], args[2:]
+        elif args[0] == "--carry":
+            carry, args = args[1], args[2:]
         else:
             timeout, args = float(args[1]), args[2:]
     if args:
@@ -146,26 +193,25 @@ def run(argv, listed=None):
         if not listed:
             raise Failed(f"{program} --list listed no body")
         table = disassembly.functions(objdump, program, isa)
-        with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
-            xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
-            disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
-            command = [valgrind, "--tool=memcheck", "--xml=yes", f"--xml-file={xml}", "--num-callers=64",
-                       "--error-limit=no", "--track-origins=no", str(copy), "--flow"]
-            printed, status, said = bodies.run_for(command, timeout)
-            if status != 0:
-                raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
-            if not printed.strip().endswith("every body called with its arguments marked"):
-                raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
-            found = findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table))
+        print_ = fingerprint(program, isa, listed, table, ran) if carry else None
+        stored = Path(carry) / f"flow-{print_}.json" if print_ else None
+        if stored and stored.exists():
+            named_kinds = json.loads(stored.read_text())
+            print(f"flow_witness: every function that the calls ran is byte for byte one that memcheck ran in "
+                  f"{named_kinds.pop('from')}: its findings are carried from there")
+        else:
+            named_kinds = watched(valgrind, objdump, objcopy, program, isa, listed, table, timeout)
+            if stored:
+                stored.parent.mkdir(parents=True, exist_ok=True)
+                partial = stored.with_suffix(f".{os.getpid()}")
+                partial.write_text(json.dumps({"from": program, **named_kinds}))
+                partial.replace(stored)
     except Failed as e:
         print(f"flow_witness: error: {e}")
         return bodies.TIMED_OUT if isinstance(e, TimedOut) else 1, []
-    code, failures, rows = Code(objdump, program, isa, table), 0, []
-    starts = {body.address: (disassembly.at(table, body.address) or disassembly.Symbol("", body.address, 0)).start
-              for body in listed.bodies}
+    failures, rows = 0, []
     for body in listed.bodies:
-        kinds = {kind: named(places, starts[body.address], code)
-                 for kind, places in found.get((body.kernel, body.code), {}).items()}
+        kinds = named_kinds.get(f"{body.kernel} {body.code}", {})
         blind = body.kernel in tainting and "secretbranch" not in kinds
         said = "; ".join(f"{kind} {tables.branches(names)}" for kind, names in sorted(kinds.items()))
         print(f"flow_witness: {'error: ' if blind else ''}{body.kernel} ({body.code}): "
@@ -179,6 +225,27 @@ def run(argv, listed=None):
     for row in rows:
         print(f"flow_witness: row: {row}")
     return 1 if failures else 0, rows
+
+
+def watched(valgrind, objdump, objcopy, program, isa, listed, table, timeout):
+    """What memcheck finds in the program's --flow calls: {"<kernel> <code>": {row kind: [names]}}."""
+    with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
+        xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
+        disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
+        command = [valgrind, "--tool=memcheck", "--xml=yes", f"--xml-file={xml}", "--num-callers=64",
+                   "--error-limit=no", "--track-origins=no", str(copy), "--flow"]
+        printed, status, said = bodies.run_for(command, timeout)
+        if status != 0:
+            raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
+        if not printed.strip().endswith("every body called with its arguments marked"):
+            raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
+        found = findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table))
+    code = Code(objdump, program, isa, table)
+    starts = {body.address: (disassembly.at(table, body.address) or disassembly.Symbol("", body.address, 0)).start
+              for body in listed.bodies}
+    return {f"{body.kernel} {body.code}": {kind: named(places, starts[body.address], code)
+                                           for kind, places in found.get((body.kernel, body.code), {}).items()}
+            for body in listed.bodies}
 
 
 def main(argv):

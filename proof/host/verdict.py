@@ -324,7 +324,7 @@ def main(argv):
                 ran[program] = Path(argv[1]).with_name(Path(program).name + ".ran")
                 ran[program].unlink(missing_ok=True)
                 extra = ["--ran", str(ran[program])]
-            elif name == "branch_scan" and program in ran and ran[program].exists():
+            elif name in ("branch_scan", "flow_witness") and program in ran and ran[program].exists():
                 extra = ["--ran", str(ran[program])]
             fixed = PROGRAM_AND_ISA[name][1] + 1  # the options come after the objdump, program and ISA
             ended = tool(name, [*tool_args[:fixed], *extra, *tool_args[fixed:]], key, listings[program], timeout)
