@@ -52,6 +52,7 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 import bodies
+import branch_scan
 import disassembly
 import tables
 from bodies import Failed, TimedOut
@@ -144,14 +145,15 @@ class Code:
 
     def __init__(self, objdump, program, isa, table):
         self.objdump, self.program, self.isa, self.table = objdump, program, isa, table
-        self.read = {}
+        self.holding, self.read = disassembly.containing(table), {}
 
     def function_name(self, start, ip):
+        """A called function's name as the scan's rows give it (branch_scan.piece_name)."""
         symbol = disassembly.at(self.table, start) if start is not None else None
-        return disassembly.plain_name(symbol.name).split("::")[-1] if symbol else f"{ip:#x}"
+        return branch_scan.piece_name(symbol.name) if symbol else f"{ip:#x}"
 
     def get(self, ip):
-        symbol = disassembly.containing(self.table)(ip)
+        symbol = self.holding(ip)
         if symbol is None:
             return None
         if symbol.start not in self.read:

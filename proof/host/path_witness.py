@@ -159,7 +159,7 @@ class Tracer:
         if self.isa == "wasm":
             return None
         own = {self.function(e) for e in entries}
-        holding, held, went = disassembly.containing(self.table), {}, []
+        holding, held, went = self.holding, {}, []
         for line in Path(ran).read_text().splitlines():
             kind, *words = line.split()
             start, end = (int(word, 16) for word in words[:2])
@@ -230,7 +230,7 @@ class Tracer:
         ifunc's) to a function's entry, {(the stub's block, the function's name)}."""
         if self.isa == "wasm":
             return set()
-        holding, ways = disassembly.containing(self.table), set()
+        holding, ways = self.holding, set()
         for line in Path(ran).read_text().splitlines():
             kind, *words = line.split()
             if kind == "went" and holding(int(words[0], 16)) is None:
