@@ -9,7 +9,8 @@
 #   level            the level
 #   sanitized        whether the build checks itself at run time
 #   witness          what runs its code for the path witness (qemu-user, Node.js), or nothing
-#   flow_witness     what runs its code for the data-flow witness (valgrind), or nothing
+#   flow_witness     the valgrind whose memcheck is the data-flow witness, or nothing
+#   flow_options     what the data-flow witness needs besides
 #   unwatched_why    where either is nothing that targets.txt names, why
 #   witness_options  what the path witness needs besides
 #   qemu_plugin      where the build makes qemu's plugin for the witness, if qemu watches it
@@ -116,23 +117,49 @@ endif()
 
 # What runs the build's code for the data-flow witness, as proof/targets.txt's flow line names it, and
 # what flow_witness.py needs besides: not in a sanitized build, whose shadow memory memcheck cannot keep.
-#   valgrind          memcheck on the build machine, of a target that runs there, with its client
-#                     requests in the programs (memcheck.h, from valgrind's own headers: SATWARDEN_FLOW)
+# The programs make memcheck's client requests (memcheck.h, from the build machine's valgrind, whose
+# headers serve every architecture valgrind runs on: SATWARDEN_FLOW).
+#   valgrind                memcheck on the build machine, of a target that runs there
+#   qemu-<cpu>+valgrind:<architecture>
+#                           qemu-user, running memcheck of that Debian architecture's valgrind, unpacked
+#                           under SATWARDEN_UNPACKED as valgrind-<architecture> (proof/host/unpack.sh):
+#                           --qemu <qemu>
+set(SATWARDEN_UNPACKED /opt/satwarden CACHE PATH "Where proof/host/unpack.sh unpacks the packages of other architectures")
 set(flow_witness "")
-if(SATWARDEN_FLOW_BY STREQUAL valgrind AND SATWARDEN_WITNESS AND NOT sanitized)
+set(flow_options "")
+set(flow_why "")
+set(flow_needs SATWARDEN_VALGRIND SATWARDEN_VALGRIND_INCLUDE SATWARDEN_GNU_OBJCOPY)
+if(SATWARDEN_FLOW_BY STREQUAL "-" OR NOT SATWARDEN_WITNESS OR sanitized)
+elseif(SATWARDEN_FLOW_BY STREQUAL valgrind)
     find_program(SATWARDEN_VALGRIND valgrind NO_CMAKE_FIND_ROOT_PATH)
+    set(flow_why "no valgrind, whose memcheck is the data-flow witness")
+elseif(SATWARDEN_FLOW_BY MATCHES "^(qemu-[a-z0-9_]+)\\+valgrind:([a-z0-9]+)$")
+    find_program(SATWARDEN_FLOW_QEMU ${CMAKE_MATCH_1} NO_CMAKE_FIND_ROOT_PATH)
+    find_program(SATWARDEN_VALGRIND valgrind PATHS ${SATWARDEN_UNPACKED}/valgrind-${CMAKE_MATCH_2}/usr/bin
+                 NO_DEFAULT_PATH)
+    set(flow_options --qemu ${SATWARDEN_FLOW_QEMU})
+    list(APPEND flow_needs SATWARDEN_FLOW_QEMU)
+    set(flow_why "no ${CMAKE_MATCH_1} running the valgrind of ${CMAKE_MATCH_2} in ${SATWARDEN_UNPACKED}, whose "
+                 "memcheck is the data-flow witness (proof/host/unpack.sh unpacks it)")
+else()
+    message(FATAL_ERROR "proof/targets.txt: no way to run the data-flow witness by ${SATWARDEN_FLOW_BY}")
+endif()
+if(flow_why)
     find_path(SATWARDEN_VALGRIND_INCLUDE memcheck.h PATH_SUFFIXES valgrind NO_CMAKE_FIND_ROOT_PATH)
     # GNU objcopy makes the copy without debugging information that memcheck runs (llvm-objcopy 14 stops
     # on a static program's .rela.plt)
     find_program(SATWARDEN_GNU_OBJCOPY NAMES ${SATWARDEN_TRIPLE}-objcopy objcopy
                  NO_CMAKE_FIND_ROOT_PATH)
-    if(SATWARDEN_VALGRIND AND SATWARDEN_VALGRIND_INCLUDE AND SATWARDEN_GNU_OBJCOPY)
-        set(flow_witness ${SATWARDEN_VALGRIND})
-    else()
-        if(unwatched_why)
-            string(APPEND unwatched_why "; ")
+    set(flow_witness ${SATWARDEN_VALGRIND})
+    foreach(needed IN LISTS flow_needs)
+        if(NOT ${needed})
+            set(flow_witness "")
         endif()
-        string(APPEND unwatched_why "no valgrind, whose memcheck is the data-flow witness")
+    endforeach()
+    if(NOT flow_witness AND unwatched_why)
+        string(APPEND unwatched_why "; ${flow_why}")
+    elseif(NOT flow_witness)
+        set(unwatched_why "${flow_why}")
     endif()
 endif()
 

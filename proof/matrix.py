@@ -19,6 +19,9 @@ the grids of what it finds.
                                             passes
     matrix.py --packages [--full] [...]     the Debian packages that the builds named need (the one
                                             list of them: .ci/run installs what this prints)
+    matrix.py --unpack [--full] [...]       the Debian packages of other architectures that they need
+                                            (valgrind:arm64), unpacked by proof/host/unpack.sh where
+                                            the builds look for them (.ci/run runs this)
     matrix.py [--kernels <folder>] --merge <rows>... [--found] [--update]
                                             no build: the grids of the rows files named, which builds here
                                             or elsewhere wrote, merged
@@ -68,6 +71,9 @@ EVERY_BUILD = ["cmake", "ninja-build", "python3", "python3-pyflakes", "binutils"
 # them (proof/host/qemu_paths.cpp), wine's loader (which qemu-i386 runs for the witness), Node.js
 RUNNER_PACKAGES = {"qemu": ["qemu-user", "g++"], "wine": ["wine", "wine32:i386", "wine32-preloader:i386"],
                    "node": ["nodejs"], "valgrind": ["valgrind"]}
+# Where proof/host/unpack.sh unpacks packages of other architectures (valgrind:arm64, whose memcheck
+# qemu-aarch64 runs for the data-flow witness): the builds' SATWARDEN_UNPACKED
+UNPACKED = Path(os.environ.get("SATWARDEN_UNPACKED", "/opt/satwarden"))
 # WebAssembly's C library and C++ library, and wabt, whose wasm-objdump the scan reads
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt"]
 # The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
@@ -146,7 +152,7 @@ def packages(build):
     """The Debian packages that a build needs, beyond cmake, ninja and python3."""
     t, (family, version) = build.target, build.compiler.split("-")
     flow = tables.matrix().flow_of(t.name)
-    runners = {r.split("-")[0] if r.startswith("qemu-") else r
+    runners = {r.split("-")[0] if r.startswith("qemu-") else r.split(":")[0]
                for r in [t.runs, *t.watched.split("+"), *(flow.split("+") if flow else [])] if r != "-"}
     needed = EVERY_BUILD + [p for r in sorted(runners) for p in RUNNER_PACKAGES[r]]
     if family == "clang":
@@ -166,6 +172,19 @@ def packages(build):
     if build.full:
         needed += FULL_X86_64_PACKAGES if t.name == "x86-64" else FULL_PACKAGES
     return sorted(set(needed))
+
+
+def unpacked(build):
+    """The packages of other architectures that a build needs unpacked, as <package>:<architecture>: a
+    runner of proof/targets.txt's flow line that names an architecture."""
+    flow = tables.matrix().flow_of(build.target.name) or ""
+    return [r for r in flow.split("+") if ":" in r]
+
+
+def lacks(build):
+    """What a build needs that this machine lacks: packages not installed, and packages not unpacked."""
+    return [p for p in packages(build) if not installed(p)] + \
+        [u for u in unpacked(build) if not (UNPACKED / u.replace(":", "-")).is_dir()]
 
 
 @functools.cache  # every build asks again for the same few packages
@@ -199,7 +218,7 @@ def steps(build, options):
     output = ["--output-on-failure", "--fixture-exclude-setup", "wine", "-E", "^wine_prefix$"]
     configure = ["cmake", "--preset", build.target.name, "-B", d, "-G", "Ninja",
                  f"-DCMAKE_CXX_COMPILER={cxx(build.target, build.compiler)}", f"-DSATWARDEN_KERNELS={build.kernels}",
-                 f"-DSATWARDEN_WINEPREFIX={build.into / 'wine-prefix'}"]
+                 f"-DSATWARDEN_WINEPREFIX={build.into / 'wine-prefix'}", f"-DSATWARDEN_UNPACKED={UNPACKED}"]
     # What the run gives every build, set each time, as the cells of a directory share its cache.
     given = [f"-DSATWARDEN_UPDATING={'ON' if options.updating else 'OFF'}",
              f"-DSATWARDEN_ACCEPT_UNWATCHED={'ON' if options.accept_unwatched else 'OFF'}"]
@@ -525,6 +544,7 @@ def main():
     parser.add_argument("--found", action="store_true")
     parser.add_argument("--update", action="store_true")
     parser.add_argument("--packages", action="store_true")
+    parser.add_argument("--unpack", action="store_true")
     parser.add_argument("--accept-unwatched", action="store_true")
     parser.add_argument("--timeout", type=float)
     parser.add_argument("--kernels", type=lambda folder: Path(folder).resolve(), default=tables.CHECKER_SET)
@@ -547,9 +567,12 @@ def main():
     if args.packages:
         print(" ".join(sorted({p for b in todo for p in packages(b)})))
         return 0
+    if args.unpack:
+        wanted = sorted({u for b in todo for u in unpacked(b)})
+        return subprocess.run([tables.PROOF / "host" / "unpack.sh", UNPACKED, *wanted]).returncode if wanted else 0
 
     ci = os.environ.get("CI") == "true"
-    skipped = [b for b in todo if not all(installed(p) for p in packages(b))]
+    skipped = [b for b in todo if lacks(b)]
     todo = [b for b in todo if b not in skipped]
     # A full configuration builds GoogleTest and runs many tests: half the cores each, two at a time.
     per_build = max(1, args.jobs // 2) if args.full else 1
@@ -601,8 +624,7 @@ def main():
     print(f"== {passed} passed, {listed} whose compiler fails as {tables.FAILURES_NAME} lists, "
           f"{len(endings) - passed - listed} did not, {len(skipped)} skipped in {time.monotonic() - start:.0f} s")
     for b in skipped:
-        missing = [p for p in packages(b) if not installed(p)]
-        print(f"   skipped {b.name}: needs {' '.join(missing)}")
+        print(f"   skipped {b.name}: needs {' '.join(lacks(b))}")
     bad = report(rows_files, args.kernels, args.found, args.update, args.accept_unwatched)
     for line in bad:
         print(f"matrix: error: {line}")

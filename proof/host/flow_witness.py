@@ -5,7 +5,7 @@ defined after it (program.hpp, through memcheck's client requests), so that memc
 conditional branch and each address that an argument decides, at any value, not only at those tried.
 
     flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]
-                    [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>]
+                    [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>] [--qemu <qemu>]
                     [--ran <file> --carry <directory>]
 
 The program runs under memcheck with --flow: it calls each body once (its first call's set-up, not
@@ -16,10 +16,16 @@ whose calls it came in, between its message and the next (the harness between th
 by a marked word: it calls with a copy of the tuple): one from start-up, before the first message, or
 from the C library's exit, after the last, is left out by where it comes, never by a suppression, and
 whatever memcheck's unwinder makes of its stack (on i686 it often stops at the innermost frame). Each
-report of a body's calls is a finding of its own kind:
+report of a body's calls whose undefined value memcheck traces to a client request of the caller (its
+--track-origins), the marking, is a finding of its own kind; the others are values that memcheck took
+as undefined for its own reasons, which the witness counts and leaves out (PowerPC's code at -Os saves
+registers below the stack pointer, in a zone that the ABI keeps, which memcheck takes as new stack when
+the function then makes its frame there):
   secretbranch   a conditional branch that an argument decides (memcheck's "Conditional jump or move
                  depends on uninitialised value(s)"; a conditional move is no branch, and memcheck does
-                 not report one), by the branch's mnemonic
+                 not report one, but for s390x's load on condition between registers, which valgrind
+                 runs as a jump past a move, and the witness leaves out: SELECTS), by the branch's
+                 mnemonic
   secretaddress  an address that an argument decides (a load or store at it: "Use of uninitialised value
                  of size 8"), or a system call's parameter, by the instruction's mnemonic
 each name followed by "@<function>" where it lies in a function that the body calls, as the scan names
@@ -39,6 +45,13 @@ they call, by the ran file). memcheck sees only the code that runs, so a program
 fingerprint finds the same, and is not run again: its findings are carried from there. Without a ran
 file nothing is carried.
 
+--qemu: the target's qemu-user, which runs memcheck's own tool of the target's architecture (valgrind,
+here, is its launcher in a tree unpacked from that architecture's Debian package, whose libexec/valgrind
+holds the tool): valgrind started under qemu cannot start its tool, so the witness starts the tool
+itself, with VALGRIND_LAUNCHER and VALGRIND_LIB set as the launcher sets them. qemu-user passes the
+host's /proc/cpuinfo through, where valgrind's MIPS tools look for a MIPS CPU: they are shown one of
+their own (CPUINFO) by a bind mount, in a mount namespace of their own (unshare).
+
 --tainting: the kernel of a fixture whose branch depends on its argument at a value that no tuple of its
 pass reaches, which the witness must report, else it is blind and fails. --timeout: how long memcheck
 may run the program (600 s).
@@ -54,21 +67,34 @@ from pathlib import Path
 import bodies
 import branch_scan
 import disassembly
+import isa_rules
 import tables
 from bodies import Failed, TimedOut
 
 USAGE = ("flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]"
-         " [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>] [--ran <file> --carry <directory>]")
+         " [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>] [--qemu <qemu>]"
+         " [--ran <file> --carry <directory>]")
 HERE = Path(__file__).resolve().parent
 CALLS = [HERE.parent / "target" / "program.hpp", HERE.parent / "target" / "tuples.hpp"]  # how --flow calls
 BRANCH = "UninitCondition"  # memcheck's kind of report of a conditional branch on an undefined value
 KINDS = {BRANCH: "secretbranch"}  # every other kind that reaches a body is an address's, or a system call's
 MARK = "satwarden flow "
+REQUESTED = "created by a client request"  # memcheck's origin of a value that the calls' marking made undefined
+# The selects that valgrind's translation makes a branch, by ISA: it runs s390x's load on condition
+# between registers as a conditional exit past a move, where the CPU selects without a branch (and
+# memcheck reports no select elsewhere); each a mnemonic with a condition suffix of the scan's rules
+SELECTS = {"s390x": {m + cc for m in ("locr", "locgr", "locfhr", "lochi", "locghi", "lochhi", "selr", "selgr", "selfhr")
+                     for cc in ["", *isa_rules.S390_CC.split()]}}
+# The /proc/cpuinfo that a tool of valgrind's, by its platform, must see to start under qemu-user: its
+# "cpu model" names a MIPS core of the tool's ISA
+CPUINFO = {"mips32": "system type\t\t: qemu\nprocessor\t\t: 0\ncpu model\t\t: MIPS 24Kc V0.0  FPU V0.0\n\n",
+           "mips64": "system type\t\t: qemu\nprocessor\t\t: 0\ncpu model\t\t: MIPS 5KEf V0.0  FPU V0.0\n\n"}
 
 
 def reports(xml_text):
     """memcheck's XML, read in order: ("body", n) for each client message "satwarden flow <n>", and
-    ("report", kind, [ip, ...]) for each report, its innermost frame first."""
+    ("report", kind, [ip, ...], origin) for each report, its innermost frame first, origin the innermost
+    frame's ip where memcheck traced the undefined value to a client request (--track-origins), else None."""
     try:
         root = ElementTree.fromstring(xml_text)
     except ElementTree.ParseError as e:
@@ -77,28 +103,35 @@ def reports(xml_text):
         if item.tag == "clientmsg" and (item.findtext("text") or "").startswith(MARK):
             yield "body", int(item.findtext("text")[len(MARK):].strip())
         elif item.tag == "error":
-            stack = item.find("stack")
-            ips = [int(frame.findtext("ip"), 16) for frame in (stack if stack is not None else [])]
-            yield "report", item.findtext("kind"), ips
+            stacks = item.findall("stack")
+            ips = [[int(frame.findtext("ip"), 16) for frame in stack] for stack in stacks]
+            requested = any((aux.text or "").endswith(REQUESTED) for aux in item.findall("auxwhat"))
+            origin = ips[1][0] if requested and len(ips) > 1 and ips[1] else None
+            yield "report", item.findtext("kind"), ips[0] if ips else [], origin
 
 
 def findings(events, listed, holding):
     """{(kernel, code): {row kind: [(ip, function start)]}} of the reports in the bodies' calls: those
-    after a body's client message and before the next."""
-    found, body = {}, None
+    after a body's client message and before the next, of a value that the calls' marking made undefined
+    (a client request in the caller, listed.caller); and how many others came in the calls."""
+    found, body, others = {}, None, 0
     for event in events:
         if event[0] == "body":
             body = listed.bodies[event[1]] if 0 <= event[1] < len(listed.bodies) else None
             continue
-        _, kind, ips = event
+        _, kind, ips, origin = event
         if body is None or not ips:
             continue  # start-up's, before the first body's message; the C library's exit's, after the last
+        marker = holding(origin) if origin is not None else None
+        if marker is None or marker.start != listed.caller:
+            others += 1  # undefined from elsewhere: a stack slot that memcheck takes as new, where the ABI keeps it
+            continue
         for each in listed.bodies:  # every body of the same code
             if each.address == body.address:
                 function = holding(ips[0])
                 found.setdefault((each.kernel, each.code), {}).setdefault(KINDS.get(kind, "secretaddress"), []).append(
                     (ips[0], function.start if function else None))
-    return found
+    return found, others
 
 
 def fingerprint(program, isa, listed, table, ran):
@@ -171,8 +204,8 @@ def run(argv, listed=None):
     valgrind, objdump, program, isa = argv[1:5]
     args, key, tainting, timeout = argv[5:], None, set(), 600.0
     objcopy = str(Path(objdump).with_name(Path(objdump).name.replace("objdump", "objcopy")))
-    ran = carry = None
-    while len(args) > 1 and args[0] in ("--build", "--tainting", "--timeout", "--objcopy", "--ran", "--carry"):
+    ran = carry = qemu = None
+    while len(args) > 1 and args[0] in ("--build", "--tainting", "--timeout", "--objcopy", "--qemu", "--ran", "--carry"):
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             args = args[1 + len(key):]
@@ -181,6 +214,8 @@ def run(argv, listed=None):
             args = args[2:]
         elif args[0] == "--objcopy":
             objcopy, args = args[1], args[2:]
+        elif args[0] == "--qemu":
+            qemu, args = args[1], args[2:]
         elif args[0] == "--ran":
             ran, args = args[1], args[2:]
         elif args[0] == "--carry":
@@ -191,7 +226,7 @@ def run(argv, listed=None):
         print("usage: " + USAGE, file=sys.stderr)
         return 2, []
     try:
-        listed = listed or bodies.listing(bodies.run_within([program, "--list"], timeout), isa)
+        listed = listed or bodies.listing(bodies.run_within([*([qemu] if qemu else []), program, "--list"], timeout), isa)
         if not listed:
             raise Failed(f"{program} --list listed no body")
         table = disassembly.functions(objdump, program, isa)
@@ -202,7 +237,7 @@ def run(argv, listed=None):
             print(f"flow_witness: every function that the calls ran is byte for byte one that memcheck ran in "
                   f"{named_kinds.pop('from')}: its findings are carried from there")
         else:
-            named_kinds = watched(valgrind, objdump, objcopy, program, isa, listed, table, timeout)
+            named_kinds = watched(memcheck(valgrind, qemu), objdump, objcopy, program, isa, listed, table, timeout)
             if stored:
                 stored.parent.mkdir(parents=True, exist_ok=True)
                 partial = stored.with_suffix(f".{os.getpid()}")
@@ -229,25 +264,55 @@ def run(argv, listed=None):
     return 1 if failures else 0, rows
 
 
-def watched(valgrind, objdump, objcopy, program, isa, listed, table, timeout):
+def memcheck(valgrind, qemu):
+    """How memcheck starts: (the command before its options, its environment, the platform of a tool
+    that qemu runs or None)."""
+    if not qemu:
+        return [valgrind, "--tool=memcheck"], None, None
+    tools = Path(valgrind).resolve().parent.parent / "libexec" / "valgrind"
+    tool = next(iter(sorted(tools.glob("memcheck-*-linux"))), None)
+    if tool is None:
+        raise Failed(f"{tools} holds no memcheck tool for qemu to run")
+    env = dict(os.environ, VALGRIND_LAUNCHER=str(valgrind), VALGRIND_LIB=str(tools))
+    return [qemu, str(tool)], env, tool.name.split("-")[1]
+
+
+def watched(started, objdump, objcopy, program, isa, listed, table, timeout):
     """What memcheck finds in the program's --flow calls: {"<kernel> <code>": {row kind: [names]}}."""
+    start, env, platform = started
     with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
         xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
         disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
-        command = [valgrind, "--tool=memcheck", "--xml=yes", f"--xml-file={xml}", "--num-callers=64",
-                   "--error-limit=no", "--track-origins=no", str(copy), "--flow"]
-        printed, status, said = bodies.run_for(command, timeout)
+        command = [*start, "--xml=yes", f"--xml-file={xml}", "--num-callers=64",
+                   "--error-limit=no", "--track-origins=yes", str(copy), "--flow"]
+        if platform in CPUINFO:
+            cpuinfo = Path(work) / "cpuinfo"
+            cpuinfo.write_text(CPUINFO[platform])
+            command = ["unshare", "--map-root-user", "--mount", "--", "sh", "-c",
+                       'mount --bind "$0" /proc/cpuinfo && exec "$@"', str(cpuinfo), *command]
+        printed, status, said = bodies.run_for(command, timeout, env)
         if status != 0:
             raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
         if not printed.strip().endswith("every body called with its arguments marked"):
             raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
-        found = findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table))
+        found, others = findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table))
+    if others:
+        print(f"flow_witness: {others} reports in the calls of values that the marking did not make undefined "
+              f"(memcheck traced them to no request of the caller's), left out")
     code = Code(objdump, program, isa, table)
     starts = {body.address: (disassembly.at(table, body.address) or disassembly.Symbol("", body.address, 0)).start
               for body in listed.bodies}
-    return {f"{body.kernel} {body.code}": {kind: named(places, starts[body.address], code)
-                                           for kind, places in found.get((body.kernel, body.code), {}).items()}
-            for body in listed.bodies}
+    selects = SELECTS.get(isa, set())
+    named_kinds = {}
+    for body in listed.bodies:
+        kinds = {}
+        for kind, places in found.get((body.kernel, body.code), {}).items():
+            names = [n for n in named(places, starts[body.address], code)
+                     if kind != "secretbranch" or n.split("@")[0] not in selects]
+            if names:
+                kinds[kind] = names
+        named_kinds[f"{body.kernel} {body.code}"] = kinds
+    return named_kinds
 
 
 def main(argv):

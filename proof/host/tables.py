@@ -333,7 +333,7 @@ def matrix(path=TARGETS):
     m = Matrix([], [], [], [], [], [], [], [])
     for _, fields in rows(path):
         if fields[0] in ("levels", "compilers", "lacks", "full", "mends", "cpus", "flow"):
-            setattr(m, fields[0], fields[1:])
+            getattr(m, fields[0]).extend(fields[1:])
         else:
             name, triple, isa, runs, watched, *excluded = fields
             m.targets.append(Target(name, triple, isa, runs, watched, tuple(e for e in excluded if e != "-")))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Which of memcheck's reports the data-flow witness counts, and for which body: a table of canned
 reports, in the order memcheck writes them, between the client messages that name the bodies, each with
-the rows it must make. Prints one line for each case that differs; its status is 1 where any does.
+the rows it must make and how many of the calls' reports it must leave out. Prints one line for each case that differs; its status is 1 where any does.
 
     flow_reports.py
 """
@@ -23,9 +23,13 @@ LISTED = bodies.Listing(0x2000, 0x2100, [bodies.Body(0x1000, 0, 255, "clamp_mask
                                          bodies.Body(0x1000, 0, 255, "clamp_folded", "body")])
 
 
-def report(kind, *ips):
+def report(kind, *ips, origin=("client request", 0x2008)):
+    """A report of memcheck's, of a value that memcheck traced to where origin says (the marking, in the
+    caller: a client request at 0x2008)."""
     frames = "".join(f"<frame><ip>{ip:#X}</ip></frame>" for ip in ips)
-    return f"<error><kind>{kind}</kind><stack>{frames}</stack></error>"
+    created = f"<auxwhat>Uninitialised value was created by a {origin[0]}</auxwhat>" \
+              f"<stack><frame><ip>{origin[1]:#X}</ip></frame></stack>"
+    return f"<error><kind>{kind}</kind><stack>{frames}</stack>{created}</error>"
 
 
 def mark(n):
@@ -44,18 +48,24 @@ CASES = [
      {("clamp_lookup", "body"): {"secretaddress": [(0x1050, 0x1040), (0x1060, 0x1040)]}}),
     ("a report of the second body's calls, after the end's message, is the exit's",
      [mark(1), mark(3), report("UninitValue", 0x1050, 0x2020)], {}),
+    ("reports in a body's calls of values that the marking did not make undefined: a stack allocation's, a"
+     " client request's outside the caller",
+     [mark(0), report("UninitCondition", 0x2010, origin=("stack allocation", 0x1004)),
+      report("UninitCondition", 0x1010, 0x2010, origin=("client request", 0x1090)),
+      report("UninitValue", 0x1050, 0x2020, origin=("heap allocation", 0x3010))], {}, 3),
 ]
 
 
 def main():
     failures = 0
     holding = disassembly.containing(TABLE)
-    for what, events, expected in CASES:
+    for what, events, expected, *others in CASES:
         xml = f"<valgrindoutput>{''.join(events)}</valgrindoutput>"
-        found = flow_witness.findings(flow_witness.reports(xml), LISTED, holding)
-        if found != expected:
+        found, left_out = flow_witness.findings(flow_witness.reports(xml), LISTED, holding)
+        if (found, left_out) != (expected, others[0] if others else 0):
             failures += 1
-            print(f"flow_reports: {what}: found {found}, where it must find {expected}")
+            print(f"flow_reports: {what}: found {found}, {left_out} left out, where it must find {expected}, "
+                  f"{others[0] if others else 0} left out")
     print(f"flow_reports: {len(CASES) - failures} of {len(CASES)} cases as they must be")
     return 1 if failures else 0
 
