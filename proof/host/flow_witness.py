@@ -5,8 +5,8 @@ defined after it (program.hpp, through memcheck's client requests), so that memc
 conditional branch and each address that an argument decides, at any value, not only at those tried.
 
     flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]
-                    [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>] [--qemu <qemu>]
-                    [--ran <file> --carry <directory>]
+                    [--tainting <kernel>] [--fixture <kernel>]... [--timeout <seconds>] [--objcopy <objcopy>]
+                    [--qemu <qemu>] [--ran <file> --carry <directory>]
 
 The program runs under memcheck with --flow: it calls each body once (its first call's set-up, not
 marked), then each body at 256 tuples spread over those its pass tries (program.hpp's flow_calls), in
@@ -20,7 +20,9 @@ report of a body's calls whose undefined value memcheck traces to a client reque
 --track-origins), the marking, is a finding of its own kind; the others are values that memcheck took
 as undefined for its own reasons, which the witness counts and leaves out (PowerPC's code at -Os saves
 registers below the stack pointer, in a zone that the ABI keeps, which memcheck takes as new stack when
-the function then makes its frame there):
+the function then makes its frame there). Tracing origins makes memcheck slower by half, so it runs
+without first, and again with it only where some report came in the calls of a body that is no
+fixture's (--fixture, --tainting): where none did, no report of theirs is to be traced.
   secretbranch   a conditional branch that an argument decides (memcheck's "Conditional jump or move
                  depends on uninitialised value(s)"; a conditional move is no branch, and memcheck does
                  not report one, but for s390x's load on condition between registers, which valgrind
@@ -52,7 +54,7 @@ itself, with VALGRIND_LAUNCHER and VALGRIND_LIB set as the launcher sets them. q
 host's /proc/cpuinfo through, where valgrind's MIPS tools look for a MIPS CPU: they are shown one of
 their own (CPUINFO) by a bind mount, in a mount namespace of their own (unshare).
 
---tainting: the kernel of a fixture whose branch depends on its argument at a value that no tuple of its
+--fixture: the kernel of a fixture of the programs', which makes no row. --tainting: the kernel of a fixture whose branch depends on its argument at a value that no tuple of its
 pass reaches, which the witness must report, else it is blind and fails. --timeout: how long memcheck
 may run the program (600 s).
 """
@@ -72,7 +74,7 @@ import tables
 from bodies import Failed, TimedOut
 
 USAGE = ("flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]"
-         " [--tainting <kernel>] [--timeout <seconds>] [--objcopy <objcopy>] [--qemu <qemu>]"
+         " [--tainting <kernel>] [--fixture <kernel>]... [--timeout <seconds>] [--objcopy <objcopy>] [--qemu <qemu>]"
          " [--ran <file> --carry <directory>]")
 HERE = Path(__file__).resolve().parent
 CALLS = [HERE.parent / "target" / "program.hpp", HERE.parent / "target" / "tuples.hpp"]  # how --flow calls
@@ -110,10 +112,11 @@ def reports(xml_text):
             yield "report", item.findtext("kind"), ips[0] if ips else [], origin
 
 
-def findings(events, listed, holding):
+def findings(events, listed, holding, traced=True):
     """{(kernel, code): {row kind: [(ip, function start)]}} of the reports in the bodies' calls: those
-    after a body's client message and before the next, of a value that the calls' marking made undefined
-    (a client request in the caller, listed.caller); and how many others came in the calls."""
+    after a body's client message and before the next, where traced of a value that the calls' marking
+    made undefined (a client request in the caller, listed.caller); and how many others came in the
+    calls."""
     found, body, others = {}, None, 0
     for event in events:
         if event[0] == "body":
@@ -123,7 +126,7 @@ def findings(events, listed, holding):
         if body is None or not ips:
             continue  # start-up's, before the first body's message; the C library's exit's, after the last
         marker = holding(origin) if origin is not None else None
-        if marker is None or marker.start != listed.caller:
+        if traced and (marker is None or marker.start != listed.caller):
             others += 1  # undefined from elsewhere: a stack slot that memcheck takes as new, where the ABI keeps it
             continue
         for each in listed.bodies:  # every body of the same code
@@ -202,15 +205,16 @@ def run(argv, listed=None):
         print("usage: " + USAGE, file=sys.stderr)
         return 2, []
     valgrind, objdump, program, isa = argv[1:5]
-    args, key, tainting, timeout = argv[5:], None, set(), 600.0
+    args, key, tainting, fixtures, timeout = argv[5:], None, set(), set(), 600.0
     objcopy = str(Path(objdump).with_name(Path(objdump).name.replace("objdump", "objcopy")))
     ran = carry = qemu = None
-    while len(args) > 1 and args[0] in ("--build", "--tainting", "--timeout", "--objcopy", "--qemu", "--ran", "--carry"):
+    while len(args) > 1 and args[0] in ("--build", "--tainting", "--fixture", "--timeout", "--objcopy", "--qemu", "--ran",
+                                        "--carry"):
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             args = args[1 + len(key):]
-        elif args[0] == "--tainting":
-            tainting.add(args[1])
+        elif args[0] in ("--tainting", "--fixture"):
+            (tainting if args[0] == "--tainting" else fixtures).add(args[1])
             args = args[2:]
         elif args[0] == "--objcopy":
             objcopy, args = args[1], args[2:]
@@ -237,7 +241,8 @@ def run(argv, listed=None):
             print(f"flow_witness: every function that the calls ran is byte for byte one that memcheck ran in "
                   f"{named_kinds.pop('from')}: its findings are carried from there")
         else:
-            named_kinds = watched(memcheck(valgrind, qemu), objdump, objcopy, program, isa, listed, table, timeout)
+            named_kinds = watched(memcheck(valgrind, qemu), objdump, objcopy, program, isa, listed, table, timeout,
+                                  fixtures | tainting)
             if stored:
                 stored.parent.mkdir(parents=True, exist_ok=True)
                 partial = stored.with_suffix(f".{os.getpid()}")
@@ -256,12 +261,34 @@ def run(argv, listed=None):
               + (", where a branch at a value that no tuple reaches must depend on its argument: the witness is "
                  "blind" if blind else ""))
         failures += blind
-        if key and body.kernel not in tainting:
+        if key and body.kernel not in tainting | fixtures:
             rows += [tables.Row(*key, body.code, body.kernel, kind, tables.branches(names))
                      for kind, names in sorted(kinds.items())]
     for row in rows:
         print(f"flow_witness: row: {row}")
     return 1 if failures else 0, rows
+
+
+def calls_watched(started, objcopy, program, listed, table, timeout, traced):
+    """memcheck's findings of a run of the program's --flow calls, as findings() gives them: with its
+    origins traced, or without, where every report in the calls counts."""
+    start, env, platform = started
+    with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
+        xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
+        disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
+        command = [*start, "--xml=yes", f"--xml-file={xml}", "--num-callers=64", "--error-limit=no",
+                   f"--track-origins={'yes' if traced else 'no'}", str(copy), "--flow"]
+        if platform in CPUINFO:
+            cpuinfo = Path(work) / "cpuinfo"
+            cpuinfo.write_text(CPUINFO[platform])
+            command = ["unshare", "--map-root-user", "--mount", "--", "sh", "-c",
+                       'mount --bind "$0" /proc/cpuinfo && exec "$@"', str(cpuinfo), *command]
+        printed, status, said = bodies.run_for(command, timeout, env)
+        if status != 0:
+            raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
+        if not printed.strip().endswith("every body called with its arguments marked"):
+            raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
+        return findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table), traced)
 
 
 def memcheck(valgrind, qemu):
@@ -277,29 +304,27 @@ def memcheck(valgrind, qemu):
     return [qemu, str(tool)], env, tool.name.split("-")[1]
 
 
-def watched(started, objdump, objcopy, program, isa, listed, table, timeout):
-    """What memcheck finds in the program's --flow calls: {"<kernel> <code>": {row kind: [names]}}."""
-    start, env, platform = started
-    with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
-        xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
-        disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
-        command = [*start, "--xml=yes", f"--xml-file={xml}", "--num-callers=64",
-                   "--error-limit=no", "--track-origins=yes", str(copy), "--flow"]
-        if platform in CPUINFO:
-            cpuinfo = Path(work) / "cpuinfo"
-            cpuinfo.write_text(CPUINFO[platform])
-            command = ["unshare", "--map-root-user", "--mount", "--", "sh", "-c",
-                       'mount --bind "$0" /proc/cpuinfo && exec "$@"', str(cpuinfo), *command]
-        printed, status, said = bodies.run_for(command, timeout, env)
-        if status != 0:
-            raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
-        if not printed.strip().endswith("every body called with its arguments marked"):
-            raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
-        found, others = findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table))
+def watched(started, objdump, objcopy, program, isa, listed, table, timeout, fixtures=frozenset()):
+    """What memcheck finds in the program's --flow calls: {"<kernel> <code>": {row kind: [names]}}; its
+    reports traced to their origins where some came in the calls of a body that is not a fixture's."""
+    code = Code(objdump, program, isa, table)
+    found, _ = calls_watched(started, objcopy, program, listed, table, timeout, False)
+    named_kinds = named_findings(found, listed, table, isa, code)
+    reported = sorted(f"{body.kernel} ({body.code})" for body in listed.bodies
+                      if body.kernel not in fixtures and named_kinds[f"{body.kernel} {body.code}"])
+    if not reported:
+        return named_kinds
+    print(f"flow_witness: memcheck reported in the calls of {', '.join(reported)}: run again, tracing origins")
+    found, others = calls_watched(started, objcopy, program, listed, table, timeout, True)
     if others:
         print(f"flow_witness: {others} reports in the calls of values that the marking did not make undefined "
               f"(memcheck traced them to no request of the caller's), left out")
-    code = Code(objdump, program, isa, table)
+    return named_findings(found, listed, table, isa, code)
+
+
+def named_findings(found, listed, table, isa, code):
+    """findings() of each listed body, by the names of their instructions: {"<kernel> <code>": {row kind:
+    [names]}}, without the selects that valgrind runs as branches (SELECTS)."""
     starts = {body.address: (disassembly.at(table, body.address) or disassembly.Symbol("", body.address, 0)).start
               for body in listed.bodies}
     selects = SELECTS.get(isa, set())

@@ -77,7 +77,8 @@ FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVIS
                                    "--following", INDIRECT,
                                    "--predicating", PREDICATED, "--prefetching", PREFETCH],
                    "path_witness": ["--branching", BRANCHING, "--addressing", TABLE],
-                   "flow_witness": ["--tainting", TAINTED]}
+                   "flow_witness": ["--tainting", TAINTED,
+                                    *[word for f in FIXTURES if f != TAINTED for word in ("--fixture", f)]]}
 # program.hpp's lines: a body that gives another result than its reference somewhere, with its first
 # such tuple and at how many it differs; what the check runs now; a trap or a stop, where it ran
 WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+(?:, -?\d+)*)\] (-?\d+)!=(-?\d+), "

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Which of memcheck's reports the data-flow witness counts, and for which body: a table of canned
 reports, in the order memcheck writes them, between the client messages that name the bodies, each with
-the rows it must make and how many of the calls' reports it must leave out. Prints one line for each case that differs; its status is 1 where any does.
+the rows it must make, how many of the calls' reports it must leave out, and whether memcheck traced
+their origins. Prints one line for each case that differs; its status is 1 where any does.
 
     flow_reports.py
 """
@@ -53,19 +54,24 @@ CASES = [
      [mark(0), report("UninitCondition", 0x2010, origin=("stack allocation", 0x1004)),
       report("UninitCondition", 0x1010, 0x2010, origin=("client request", 0x1090)),
       report("UninitValue", 0x1050, 0x2020, origin=("heap allocation", 0x3010))], {}, 3),
+    ("the same reports where memcheck did not trace their origins: each counts",
+     [mark(0), report("UninitCondition", 0x1010, 0x2010, origin=("stack allocation", 0x1004))],
+     {("clamp_mask", "body"): {"secretbranch": [(0x1010, 0x1000)]},
+      ("clamp_folded", "body"): {"secretbranch": [(0x1010, 0x1000)]}}, 0, False),
 ]
 
 
 def main():
     failures = 0
     holding = disassembly.containing(TABLE)
-    for what, events, expected, *others in CASES:
+    for what, events, expected, *more in CASES:
+        others, traced = (more + [0, True][len(more):])[:2]
         xml = f"<valgrindoutput>{''.join(events)}</valgrindoutput>"
-        found, left_out = flow_witness.findings(flow_witness.reports(xml), LISTED, holding)
-        if (found, left_out) != (expected, others[0] if others else 0):
+        found, left_out = flow_witness.findings(flow_witness.reports(xml), LISTED, holding, traced)
+        if (found, left_out) != (expected, others):
             failures += 1
             print(f"flow_reports: {what}: found {found}, {left_out} left out, where it must find {expected}, "
-                  f"{others[0] if others else 0} left out")
+                  f"{others} left out")
     print(f"flow_reports: {len(CASES) - failures} of {len(CASES)} cases as they must be")
     return 1 if failures else 0
 

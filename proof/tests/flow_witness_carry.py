@@ -20,8 +20,8 @@ import flow_witness  # noqa: E402
 
 
 def main(argv):
-    objdump, program, isa = argv[1:4]
-    listed = bodies.listing(bodies.run_within([program, "--list"], 60), isa)
+    objdump, program, isa, runner = argv[1], argv[2], argv[3], argv[4:]
+    listed = bodies.listing(bodies.run_within([*runner, program, "--list"], 60), isa)
     table = disassembly.functions(objdump, program, isa)
     called = next(f for f in table if f.name.startswith("called_division") and f.size)
     failures = 0
