@@ -8,9 +8,13 @@ address that its function pointer holds, and the two functions the witness watch
     <program>: watch <address of call_every_value> <address of paths_done>
     <program>: body <address> <first value> <last value> <kernel> <code>
     <program>: body <address> 0 <last tuple's number> <kernel> <code> tuples <first>..<last>,...
+    <program>: body <address> 0 <last tuple's number> <kernel> <code> tuples ...,public:<first>..<last>,...
+               publics <values>*<how many>,...
 
 (the second where the pass has several arguments, or tries a choice of its values: its calls are named
-by their tuples' numbers, in the order of tuples.hpp, of each argument's range), so that no tool looks
+by their tuples' numbers, in the order of tuples.hpp, of each argument's range; the third where some
+argument is public, with the public values of its tuples in turn, as runs of tuples of the same, whose
+paths the witnesses compare only with each other), so that no tool looks
 for a kernel by its name: a template's instance, a function in a namespace, one of another symbol's
 name are found alike, by the function of the symbol table that begins there. A WebAssembly program's
 function pointers are indices into its table, whose elements name the functions
@@ -28,7 +32,7 @@ from typing import NamedTuple
 
 # "<program>: watch <caller> <done>", "<program>: body <address> <first> <last> <kernel> <code>"
 WATCH = re.compile(r"^\w+: watch (0x[0-9a-f]+) (0x[0-9a-f]+)$")
-BODY = re.compile(r"^\w+: body (0x[0-9a-f]+) (-?\d+) (-?\d+) (\S+) (body|inlined)(?: tuples (\S+))?$")
+BODY = re.compile(r"^\w+: body (0x[0-9a-f]+) (-?\d+) (-?\d+) (\S+) (body|inlined)(?: tuples (\S+)(?: publics (\S+))?)?$")
 
 
 class Body(NamedTuple):
@@ -38,10 +42,27 @@ class Body(NamedTuple):
     kernel: str  # <pass>_<label>, or the fixture's branching_fixture
     code: str  # body (the kernel out of line) or inlined (in a loop)
     tuples: str = ""  # where first and last are tuples' numbers, each argument's range: "0..255,-8..7"
+    publics: str = ""  # where some argument is public, its calls' public values: "0*2000,1*2000,..."
 
     @property
     def values(self):
         return self.last - self.first + 1
+
+    @property
+    def secrets(self):
+        """The places of its secret arguments: each but the public ones."""
+        ranges = self.tuples.split(",") if self.tuples else ["0"]
+        return {i for i, r in enumerate(ranges) if not r.startswith("public:")}
+
+    def classes(self):
+        """The public values of each call in turn, as text ("0/8"), or None where no argument is public."""
+        if not self.publics:
+            return None
+        found = []
+        for run in self.publics.split(","):
+            values, _, count = run.rpartition("*")
+            found += [values] * int(count)
+        return found
 
 
 class Listing(NamedTuple):
@@ -60,7 +81,7 @@ def listing(stdout, isa):
             watch = [int(a, 16) & thumb for a in m.groups()]
         elif m := BODY.match(line):
             found.append(Body(int(m.group(1), 16) & thumb, int(m.group(2)), int(m.group(3)), m.group(4), m.group(5),
-                              m.group(6) or ""))
+                              m.group(6) or "", m.group(7) or ""))
     return Listing(*watch, found) if watch and found else None
 
 

@@ -32,8 +32,10 @@ fixture's (--fixture, --tainting): where none did, no report of theirs is to be 
                  of size 8"), or a system call's parameter, by the instruction's mnemonic
 each name followed by "@<function>" where it lies in a function that the body calls, as the scan names
 what it finds ("jne@helper"). A body that shares its code with another (the same address) shares its
-findings. Each body's findings are one line; each row (--build gives its key) one line "flow_witness:
-row: ..."; each failure of the witness itself one line "flow_witness: error: ...".
+findings where each argument that the other's pass keeps secret is secret in its own (memcheck reports
+each place once for the same stack, which its unwinder may make alike). Each body's findings are one
+line; each row (--build gives its key) one line "flow_witness: row: ..."; each failure of the witness
+itself one line "flow_witness: error: ...".
 
 memcheck runs a copy of the program without its debugging information (objcopy --strip-debug: GNU
 objcopy, --objcopy, else the objcopy beside the objdump), whose DWARF 5, as clang++ writes it, valgrind
@@ -129,8 +131,8 @@ def findings(events, listed, holding, traced=True):
         if traced and (marker is None or marker.start != listed.caller):
             others += 1  # undefined from elsewhere: a stack slot that memcheck takes as new, where the ABI keeps it
             continue
-        for each in listed.bodies:  # every body of the same code
-            if each.address == body.address:
+        for each in listed.bodies:  # every body of the same code whose secrets hold this one's
+            if each.address == body.address and each.secrets >= body.secrets:
                 function = holding(ips[0])
                 found.setdefault((each.kernel, each.code), {}).setdefault(KINDS.get(kind, "secretaddress"), []).append(
                     (ips[0], function.start if function else None))

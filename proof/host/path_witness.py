@@ -72,6 +72,7 @@ function. A program that is watched leaves its paths there, with what its calls 
 bodies, where all of that lies in functions of its symbol table (in WebAssembly: where each call ran
 its body's code alone).
 """
+import collections
 import hashlib
 import json
 import os
@@ -280,14 +281,19 @@ class Records:
         return Records(*(field[start:stop] for field in (self.entries, self.outside, self.paths, self.accesses)))
 
 
-def parted(digests, first):
-    """The argument values of a body's calls parted by one of their records' digests, as Paths."""
+def parted(digests, first, classes=None):
+    """The argument values of a body's calls parted by one of their records' digests, as Paths. Where some
+    argument is public (classes: each call's public values), the calls of the same public values alone
+    are compared: where each such class runs one path, that is the body's one path; else the paths are
+    those of the classes that run several, parted by their digests."""
     if digests.count(digests[0]) == len(digests):  # one digest at every value: the common case, counted at once
         return str(tables.Paths.of([range(first, first + len(digests))]))
     groups = {}
-    for value, digest in enumerate(digests, first):
-        groups.setdefault(digest, []).append(value)
-    return str(tables.Paths.of(groups.values()))
+    for number, digest in enumerate(digests):
+        groups.setdefault((classes[number] if classes else None, digest), []).append(first + number)
+    paths_of_class = collections.Counter(c for c, _ in groups)
+    shown = [values for (c, _), values in groups.items() if paths_of_class[c] > 1]
+    return str(tables.Paths.of(shown or [range(first, first + len(digests))]))
 
 
 def paths_of(listed, entries, records, program):
@@ -305,7 +311,11 @@ def paths_of(listed, entries, records, program):
         if OPEN_AT_END in calls.outside:
             raise Failed(f"{body.kernel} ({body.code}): a call did not return to call_every_value")
         alone = alone and calls.outside.count(0) == body.values
-        found.append((parted(calls.paths, body.first), parted(calls.accesses, body.first)))
+        classes = body.classes()
+        if classes is not None and len(classes) != body.values:
+            raise Failed(f"{body.kernel} ({body.code}): its listing gives {len(classes)} calls' public values, for "
+                         f"{body.values} tuples")
+        found.append((parted(calls.paths, body.first, classes), parted(calls.accesses, body.first, classes)))
     if start < len(records) - 1:
         raise Failed(f"{program}: {len(records) - 1 - start} calls after the last that it lists")
     return found, alone

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "set.hpp"
@@ -237,11 +238,57 @@ inline void print_value(std::uint64_t bits, bool is_signed, const char* before)
     }
 }
 
+// Whether two tuples have the same public values; a run of tuples of the same, as the listing prints it;
+// the runs of a pass's tuples.
+inline bool same_publics(const satwarden_set::choice& c, const std::uint64_t (&a)[3],
+                         const std::uint64_t (&b)[3])
+{
+    for (std::size_t i = 0; i < c.arity; ++i) {
+        if (c.of[i].is_public && a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+inline void print_run(const satwarden_set::choice& c, const std::uint64_t (&t)[3], std::uint64_t length,
+                      const char* before)
+{
+    for (std::size_t i = 0; i < c.arity; ++i) {
+        if (c.of[i].is_public) {
+            print_value(t[i], c.of[i].is_signed, before);
+            before = "/";
+        }
+    }
+    std::printf("*%llu", static_cast<unsigned long long>(length));
+}
+inline void print_publics(const satwarden_set::choice& c)
+{
+    std::uint64_t t[3]{};
+    std::uint64_t run[3]{};
+    std::uint64_t length = 0;
+    const char* before = " publics ";
+    for (std::uint64_t k = 0; k < c.count; ++k) {
+        satwarden_set::next_tuple(c, k, t);
+        if (length > 0 && !same_publics(c, t, run)) {
+            print_run(c, run, length, before);
+            before = ",";
+            length = 0;
+        }
+        if (length == 0) {
+            std::memcpy(run, t, sizeof t);
+        }
+        ++length;
+    }
+    print_run(c, run, length, before);
+}
+
 // Tells the tools that the calls of --paths run this body at every tuple its pass tries, in order:
-// "<program>: body <address> <first> <last> <kernel> <code>[ tuples <ranges>]", where the code is body
-// (the kernel out of line) or inlined (in a loop). A pass of one argument that tries every value of its
-// range names them from first to last; any other names its tuples by their numbers, 0 to last, with
-// each argument's range, <first>..<last>, a comma apart.
+// "<program>: body <address> <first> <last> <kernel> <code>[ tuples <ranges>[ publics <runs>]]", where
+// the code is body (the kernel out of line) or inlined (in a loop). A pass of one argument that tries
+// every value of its range names them from first to last; any other names its tuples by their
+// numbers, 0 to last, with each argument's range, <first>..<last>, a comma apart, "public:" before a
+// public one's. Where some are public, the public values of each tuple in turn follow, as runs of
+// tuples with the same: "<values>*<how many>", the values a slash apart, the runs a comma apart.
 template <class B> void list_body(const char* program, const char* code, const B& b)
 {
     const satwarden_set::choice& c = b.pass.tuples;
@@ -250,15 +297,21 @@ template <class B> void list_body(const char* program, const char* code, const B
         print_value(c.of[0].first, c.of[0].is_signed, " ");
         print_value(c.of[0].first + c.of[0].span, c.of[0].is_signed, " ");
         std::printf(" %s %s\n", b.kernel, code);
-    } else {
-        std::printf("%s: body 0x%llx 0 %llu %s %s tuples ", program, address_of(b.function),
-                    static_cast<unsigned long long>(c.count - 1), b.kernel, code);
-        for (std::size_t i = 0; i < c.arity; ++i) {
-            print_value(c.of[i].first, c.of[i].is_signed, i == 0 ? "" : ",");
-            print_value(c.of[i].first + c.of[i].span, c.of[i].is_signed, "..");
-        }
-        std::printf("\n");
+        return;
     }
+    std::printf("%s: body 0x%llx 0 %llu %s %s tuples ", program, address_of(b.function),
+                static_cast<unsigned long long>(c.count - 1), b.kernel, code);
+    bool publics = false;
+    for (std::size_t i = 0; i < c.arity; ++i) {
+        std::printf("%s%s", i == 0 ? "" : ",", c.of[i].is_public ? "public:" : "");
+        print_value(c.of[i].first, c.of[i].is_signed, "");
+        print_value(c.of[i].first + c.of[i].span, c.of[i].is_signed, "..");
+        publics = publics || c.of[i].is_public;
+    }
+    if (publics) {
+        print_publics(c);
+    }
+    std::printf("\n");
 }
 
 // Where the path witness stops watching.

@@ -193,10 +193,11 @@ bool check_every_body(bool with_fixture, every_tuple every)
 }
 
 // Whether the calls are --flow's, which memcheck (the data-flow witness, flow_witness.py) runs: before
-// each call a copy of its tuple's words is marked undefined, so that memcheck reports each branch and
-// address that they decide, and after it the results defined, so that nothing after the call reports
-// them; each body's calls follow a client message with its place in the listing, and the last body's
-// one with their number. Without memcheck's requests (a build that no such witness runs) --flow fails.
+// each call a copy of its tuple's words is marked undefined (but for a public argument's), so that
+// memcheck reports each branch and address that they decide, and after it the results defined, so that
+// nothing after the call reports them; each body's calls follow a client message with its place in the
+// listing, and the last body's one with their number. Without memcheck's requests (a build that no such
+// witness runs) --flow fails.
 volatile bool tainting = false;
 [[gnu::always_inline]] inline void mark_undefined([[maybe_unused]] const void* at,
                                                   [[maybe_unused]] std::size_t size)
@@ -240,10 +241,15 @@ template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const 
             satwarden_set::tuple_at(b.pass.tuples, k, t);
         }
         if (tainting) {
-            // a copy, so that the next tuple is made from words that stay defined
+            // a copy, so that the next tuple is made from words that stay defined; a public argument's
+            // word stays defined
             std::uint64_t secret[3];
             std::memcpy(secret, t, sizeof t);
-            mark_undefined(secret, sizeof secret);
+            for (std::size_t i = 0; i < b.pass.tuples.arity; ++i) {
+                if (!b.pass.tuples.of[i].is_public) {
+                    mark_undefined(&secret[i], sizeof secret[i]);
+                }
+            }
             call_one(b, secret, results<result>);
             mark_defined(results<result>, sizeof results<result>);
         } else {

@@ -5,8 +5,11 @@
 // each pass with the values it tries of each argument of its reference, then its reference; each
 // variant with its pass, a label and its function, whose kernel is named <pass>_<label>. A reference of
 // one argument may take the half-open range <first> to <end>; else each argument's range is written
-// range(<first>, <end>), half-open too, or every, each value of the argument's type. Which tuples of
-// them a pass tries is tuples.hpp's. The set is checked here when it is compiled: each failed check is
+// range(<first>, <end>), half-open too, or every, each value of the argument's type, and an argument
+// that is public (a length, a shift count, a key's size) public_(<range>): the witnesses compare its
+// calls' paths and addresses only among tuples of the same public values, and the data-flow witness
+// never marks it. At least one argument of a pass is secret. Which tuples of them a pass tries is
+// tuples.hpp's. The set is checked here when it is compiled: each failed check is
 // one line, "kernel set: error: ...".
 #pragma once
 
@@ -75,6 +78,14 @@ template <class F, class E> constexpr ends<F, E> range(F first, E end)
 }
 struct every_value {};
 inline constexpr every_value every{};
+// An argument's range marked public: public_(every), public_(range(0, 33)).
+template <class R> struct public_range {
+    R of;
+};
+template <class R> constexpr public_range<R> public_(R r)
+{
+    return {r};
+}
 
 // Whether a range holds no value; whether it holds one that its argument's type A does not; the values
 // it holds, as the programs try them.
@@ -95,6 +106,14 @@ template <class A> constexpr bool outside(every_value)
 {
     return false;
 }
+template <class R> constexpr bool empty(public_range<R> r)
+{
+    return empty(r.of);
+}
+template <class A, class R> constexpr bool outside(public_range<R> r)
+{
+    return outside<A>(r.of);
+}
 template <class A> constexpr values values_from(std::uint64_t first, std::uint64_t last)
 {
     return {first, last - first, std::is_signed_v<A>, sizeof(A) * 8};
@@ -108,6 +127,12 @@ template <class A> constexpr values values_of(every_value)
     return values_from<A>(static_cast<std::uint64_t>(std::numeric_limits<A>::min()),
                           static_cast<std::uint64_t>(std::numeric_limits<A>::max()));
 }
+template <class A, class R> constexpr values values_of(public_range<R> r)
+{
+    values v = values_of<A>(r.of);
+    v.is_public = true;
+    return v;
+}
 
 // The items of a pass before its reference: two integers, the range of a reference of one argument;
 // else a range or every for each argument. What is wrong with them, for a reference of type K.
@@ -115,13 +140,16 @@ template <class I> constexpr bool is_range = false;
 template <class F, class E>
 constexpr bool is_range<ends<F, E>> = std::is_integral_v<F>&& std::is_integral_v<E>;
 template <> constexpr bool is_range<every_value> = true;
+template <class I> constexpr bool is_public = false;
+template <class R> constexpr bool is_public<public_range<R>> = true;
+template <class R> constexpr bool is_range<public_range<R>> = is_range<R> && !is_public<R>;
 template <class... I> constexpr bool two_integers = false;
 template <class F, class E> constexpr bool two_integers<F, E> = std::is_integral_v<F>&& std::is_integral_v<E>;
 template <class... I> constexpr bool first_and_end(I...)
 {
     return two_integers<I...>;
 }
-enum fault { no_fault, not_ranges, other_count, empty_range, outside_type };
+enum fault { no_fault, not_ranges, other_count, empty_range, outside_type, all_public };
 template <class K, std::size_t... i, class... I> constexpr fault fault_in(std::index_sequence<i...>, I... r)
 {
     if ((empty(r) || ...)) {
@@ -137,6 +165,8 @@ template <class K, class... I> constexpr fault fault_of(I... items)
         return not_ranges;
     } else if constexpr (sizeof...(I) != kernel_type<K>::arity) {
         return other_count;
+    } else if constexpr ((is_public<I> && ...)) {
+        return all_public;
     } else {
         return fault_in<K>(std::index_sequence_for<I...>{}, items...);
     }
@@ -270,11 +300,16 @@ SATWARDEN_KERNEL_SET(SATWARDEN_CHECK_PASS_NAME, SATWARDEN_CHECK_KERNEL_NAME)
     static_assert(                                                                                           \
         !kernel_type<decltype(&ref)>::valid || fault_of<decltype(&ref)>(__VA_ARGS__) != not_ranges,          \
         "kernel set: error: pass " #p ": " #__VA_ARGS__                                                      \
-        " are neither its first and end values nor a range(first, end) or every for each argument");         \
+        " are neither its first and end values nor a range(first, end), every or public_(...) of either "    \
+        "for each argument");                                                                                \
     static_assert(!kernel_type<decltype(&ref)>::valid ||                                                     \
                       fault_of<decltype(&ref)>(__VA_ARGS__) != other_count,                                  \
                   "kernel set: error: pass " #p ": its ranges " #__VA_ARGS__                                 \
                   " are not one for each argument of its reference " #ref);                                  \
+    static_assert(!kernel_type<decltype(&ref)>::valid ||                                                     \
+                      fault_of<decltype(&ref)>(__VA_ARGS__) != all_public,                                   \
+                  "kernel set: error: pass " #p ": its ranges " #__VA_ARGS__                                 \
+                  " mark every argument public_(...): none is secret, which the witnesses watch");           \
     static_assert(!kernel_type<decltype(&ref)>::valid || !first_and_end(__VA_ARGS__) ||                      \
                       fault_of<decltype(&ref)>(__VA_ARGS__) != empty_range,                                  \
                   "kernel set: error: pass " #p                                                              \

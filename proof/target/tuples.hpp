@@ -28,6 +28,7 @@ struct values {
     std::uint64_t span; // how many values, less one
     bool is_signed;
     unsigned bits;
+    bool is_public = false; // a length, a count, a key's size: known to whoever watches, and never secret
 };
 
 // An argument's edge values, ascending.

@@ -9,6 +9,9 @@ folder of its own:
                                       arguments try a choice of their tuples, which tuples.txt says; then
                                       its kernel_code at every pair of add12, which finds its one
                                       wrong pair
+    sets_check.py public <folder>     the same of sets/public, a loop whose paths differ by its count
+                                      alone: no leak where the pass marks the count public, a leak
+                                      where the same count is secret
     sets_check.py matching <folder>   sets/matching, whose bodies no name finds: the run passes, with the
                                       one row its findings.txt lists
     sets_check.py stops <folder>      sets/traps, whose kernel traps at one value, and sets/spins, whose
@@ -127,6 +130,14 @@ FULL_LINES = ["| x86-64 `-flto` | not run | **wrong at -O3** | not run | **wrong
 EVERY_ONE = "`add12` 65,536 chosen of its 16,777,216 tuples (every one in x86-64 `-flto` g++ 12 -O3, x86-64 `-flto` clang++ 14 -O3)"
 
 
+def public(work):
+    if not isinstance(found_then_kept("public", work), Path):
+        return 1
+    print("sets_check: public: the loop of a public count runs one path for each count, the same loop of a "
+          "secret count leaks it; --update wrote its rows, and the same run then passed")
+    return 0
+
+
 def matching(work):
     shutil.rmtree(work, ignore_errors=True)
     status, _, printed = matrix(HERE / "sets" / "matching", work)
@@ -203,8 +214,8 @@ def witness(work):
 
 
 def main(argv):
-    checks = {"kinds": kinds, "tuples": tuples, "matching": matching, "stops": stops, "unwatched": unwatched,
-              "witness": witness}
+    checks = {"kinds": kinds, "tuples": tuples, "public": public, "matching": matching, "stops": stops,
+              "unwatched": unwatched, "witness": witness}
     if len(argv) != 3 or argv[1] not in checks:
         print(__doc__, file=sys.stderr)
         return 2
