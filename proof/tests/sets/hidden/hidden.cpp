@@ -156,22 +156,22 @@ std::uint8_t hidden_ifunc(std::uint8_t n)
 }
 #endif
 
-// n, but for a branch at 0xbeef alone, which the pass (0 to 4095) never tries: the path witness sees one
-// path, and the data-flow witness that n decides the branch.
+// n, but for a branch at 0xdeadbeef alone, one value of 2^32, which no tuple of the pass's choice
+// reaches: the path witness sees one path, and the data-flow witness that n decides the branch.
 namespace {
-[[gnu::noinline]] std::uint16_t kept16(std::uint16_t n)
+[[gnu::noinline]] std::uint32_t kept32(std::uint32_t n)
 {
-    return static_cast<std::uint16_t>(n ^ one ^ one);
+    return n ^ one ^ one;
 }
 } // namespace
-std::uint16_t rare_ref(std::uint16_t n)
+std::uint32_t rare_ref(std::uint32_t n)
 {
     return n;
 }
-std::uint16_t hidden_rare(std::uint16_t n)
+std::uint32_t hidden_rare(std::uint32_t n)
 {
-    if (n == 0xbeef) {
-        return kept16(n);
+    if (n == 0xdeadbeef) {
+        return kept32(n);
     }
     return n;
 }

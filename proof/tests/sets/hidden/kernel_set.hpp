@@ -5,7 +5,7 @@
 // that call a function with a divide: one at every call, one only where a check fails, which it never
 // does (in code no call reached); one that calls the C library's memcpy through the PLT; and one that is an
 // ifunc, whose bodies for two CPUs differ; and in a pass of its own, one that branches at a value that its
-// pass does not try.
+// pass does not try, one of its 2^32 values.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,8 @@ std::uint8_t hidden_called(std::uint8_t n);
 std::uint8_t hidden_unreached(std::uint8_t n);
 std::uint8_t hidden_library(std::uint8_t n);
 std::uint8_t hidden_ifunc(std::uint8_t n);
-std::uint16_t rare_ref(std::uint16_t n);
-std::uint16_t hidden_rare(std::uint16_t n);
+std::uint32_t rare_ref(std::uint32_t n);
+std::uint32_t hidden_rare(std::uint32_t n);
 
 // clang-format off
 #define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
@@ -35,6 +35,6 @@ std::uint16_t hidden_rare(std::uint16_t n);
     variant(hidden, unreached, hidden_unreached)                                                             \
     variant(hidden, library, hidden_library)                                                                 \
     variant(hidden, ifunc, hidden_ifunc)                                                                     \
-    pass(rare, 0, 4096, rare_ref)                                                                            \
+    pass(rare, every, rare_ref)                                                                              \
     variant(rare, value, hidden_rare)
 // clang-format on
