@@ -20,9 +20,9 @@ report of a body's calls whose undefined value memcheck traces to a client reque
 --track-origins), the marking, is a finding of its own kind; the others are values that memcheck took
 as undefined for its own reasons, which the witness counts and leaves out (PowerPC's code at -Os saves
 registers below the stack pointer, in a zone that the ABI keeps, which memcheck takes as new stack when
-the function then makes its frame there). Tracing origins makes memcheck slower by half, so it runs
-without first, and again with it only where some report came in the calls of a body that is no
-fixture's (--fixture, --tainting): where none did, no report of theirs is to be traced.
+the function then makes its frame there). Tracing origins costs memcheck 60 to 90 per cent more time,
+so it runs without first, and again with it only where some report came in the calls of a body that is
+no fixture's (--fixture, --tainting): where none did, no report of theirs is to be traced.
   secretbranch   a conditional branch that an argument decides (memcheck's "Conditional jump or move
                  depends on uninitialised value(s)"; a conditional move is no branch, and memcheck does
                  not report one, but for s390x's load on condition between registers, which valgrind
@@ -56,8 +56,9 @@ itself, with VALGRIND_LAUNCHER and VALGRIND_LIB set as the launcher sets them. q
 host's /proc/cpuinfo through, where valgrind's MIPS tools look for a MIPS CPU: they are shown one of
 their own (CPUINFO) by a bind mount, in a mount namespace of their own (unshare).
 
---fixture: the kernel of a fixture of the programs', which makes no row. --tainting: the kernel of a fixture whose branch depends on its argument at a value that no tuple of its
-pass reaches, which the witness must report, else it is blind and fails. --timeout: how long memcheck
+--fixture: the kernel of a fixture of the programs', which makes no row. --tainting: the kernel of a
+fixture whose branch depends on its argument at a value that no tuple of its pass reaches, which the
+witness must report, else it is blind and fails. --timeout: how long memcheck
 may run the program (600 s).
 """
 import hashlib
