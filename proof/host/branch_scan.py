@@ -337,13 +337,14 @@ class Ran:
         at = bisect.bisect_right(self.starts, instruction.address) - 1
         return at >= 0 and instruction.address < self.ends[at]
 
-    def went_from(self, instruction):
+    def went_from(self, instruction, slot=None):
         """Where the calls went from the blocks that end with the instruction (a block ends at its call
         or jump, or after its delay slot: within 16 bytes, an x86 instruction's most), in the order of
-        their addresses."""
+        their addresses; and from a block of its delay slot alone (slot: its address), where qemu ends a
+        block at the branch because the slot lies on the next page."""
         at, to = bisect.bisect_right(self.went_ends, instruction.address), set()
         while at < len(self.went_ends) and self.went_ends[at] <= instruction.address + 16:
-            to.update(t for start, t in self.went[self.went_ends[at]] if start <= instruction.address)
+            to.update(t for start, t in self.went[self.went_ends[at]] if start <= instruction.address or start == slot)
             at += 1
         return sorted(to)
 
@@ -591,7 +592,9 @@ class Scan:
         if self.wasm:  # by function: every other that a call went on to from this one, whatever the place
             return [(to, None) for to in sorted(self.ran.went_functions.get(piece.index, ())) if to != piece.index]
         outs = []
-        for to in self.ran.went_from(instruction):
+        slot = next((i.address for i in piece.instructions if i.address > instruction.address), None) \
+            if self.rules.delayed(instruction, CALL_THROUGH) else None  # a jump's slot, as a call's
+        for to in self.ran.went_from(instruction, slot):
             if piece.start <= to <= piece.instructions[-1].address:
                 continue
             holding = callees.holding(to)
