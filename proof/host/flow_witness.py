@@ -279,8 +279,9 @@ def calls_watched(started, objcopy, program, listed, table, timeout, traced):
     with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
         xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
         disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
+        # (without chasing branches into one superblock, valgrind translates less at start, and checks the same)
         command = [*start, "--xml=yes", f"--xml-file={xml}", "--num-callers=64", "--error-limit=no",
-                   f"--track-origins={'yes' if traced else 'no'}", str(copy), "--flow"]
+                   "--vex-guest-chase=no", f"--track-origins={'yes' if traced else 'no'}", str(copy), "--flow"]
         if platform in CPUINFO:
             cpuinfo = Path(work) / "cpuinfo"
             cpuinfo.write_text(CPUINFO[platform])

@@ -85,7 +85,9 @@ SATWARDEN_EACH_BODY(SATWARDEN_LOOP_BODY)
 constexpr std::size_t results_per_call = row_length;
 volatile std::size_t length = row_length;
 template <class A, std::size_t i> A row[row_length];
-template <class A> [[gnu::always_inline]] inline void fill_row(A (&r)[row_length], std::uint64_t value)
+// (filled by a call of its own, before the body's call: the caller, which inlines every body's calls,
+// stays small)
+template <class A> [[gnu::noinline]] void fill_row(A (&r)[row_length], std::uint64_t value)
 {
     for (auto& argument : r) {
         argument = static_cast<A>(value);

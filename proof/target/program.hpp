@@ -226,6 +226,18 @@ volatile bool tainting = false;
 // of the branches of a body that does.
 constexpr std::uint64_t flow_calls = 256;
 
+// The k-th tuple of a pass, the one after the last where step is 1: a call of its own, so that the
+// caller, which inlines every body's calls, stays small.
+[[gnu::noinline]] void tuple_in_turn(const satwarden_set::choice& c, std::uint64_t k, std::uint64_t step,
+                                     std::uint64_t (&t)[3])
+{
+    if (step == 1) {
+        satwarden_set::next_tuple(c, k, t);
+    } else {
+        satwarden_set::tuple_at(c, k, t);
+    }
+}
+
 // Calls a body at every tuple its pass tries (with --flow, at flow_calls of them), from the caller, into
 // which it is inlined.
 template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const B& b)
@@ -235,11 +247,7 @@ template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const 
     const std::uint64_t count = b.pass.tuples.count;
     const std::uint64_t step = tainting && count > flow_calls ? count / flow_calls : 1;
     for (std::uint64_t k = 0; k < count; k += step) {
-        if (step == 1) {
-            satwarden_set::next_tuple(b.pass.tuples, k, t);
-        } else {
-            satwarden_set::tuple_at(b.pass.tuples, k, t);
-        }
+        tuple_in_turn(b.pass.tuples, k, step, t);
         if (tainting) {
             // a copy, so that the next tuple is made from words that stay defined; a public argument's
             // word stays defined
