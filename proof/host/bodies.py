@@ -6,6 +6,7 @@ A program of the proof (kernel_code, kernel_loops) run with --list prints each b
 address that its function pointer holds, and the two functions the witness watches it from:
 
     <program>: watch <address of call_every_value> <address of paths_done>
+    <program>: helper <address>   (each function that a fixture calls, harness.hpp's)
     <program>: body <address> <first value> <last value> <kernel> <code>
     <program>: body <address> 0 <last tuple's number> <kernel> <code> tuples <first>..<last>,...
     <program>: body <address> 0 <last tuple's number> <kernel> <code> tuples ...,public:<first>..<last>,...
@@ -32,6 +33,7 @@ from typing import NamedTuple
 
 # "<program>: watch <caller> <done>", "<program>: body <address> <first> <last> <kernel> <code>"
 WATCH = re.compile(r"^\w+: watch (0x[0-9a-f]+) (0x[0-9a-f]+)$")
+HELPER = re.compile(r"^\w+: helper (0x[0-9a-f]+)$")
 BODY = re.compile(r"^\w+: body (0x[0-9a-f]+) (-?\d+) (-?\d+) (\S+) (body|inlined)(?: tuples (\S+)(?: publics (\S+))?)?$")
 
 
@@ -69,20 +71,23 @@ class Listing(NamedTuple):
     caller: int  # call_every_value, which calls every body, each at every argument value
     done: int  # paths_done, which it calls at the end
     bodies: list
+    helpers: frozenset = frozenset()  # the functions that the fixtures call
 
 
 def listing(stdout, isa):
     """What a program's --list printed, or None where it printed no watch line and no body; a Windows
     program's lines end in CR LF."""
-    watch, found = None, []
+    watch, found, helpers = None, [], set()
     thumb = ~1 if isa == "arm" else ~0
     for line in stdout.replace("\r", "").splitlines():
         if m := WATCH.match(line):
             watch = [int(a, 16) & thumb for a in m.groups()]
+        elif m := HELPER.match(line):
+            helpers.add(int(m.group(1), 16) & thumb)
         elif m := BODY.match(line):
             found.append(Body(int(m.group(1), 16) & thumb, int(m.group(2)), int(m.group(3)), m.group(4), m.group(5),
                               m.group(6) or "", m.group(7) or ""))
-    return Listing(*watch, found) if watch and found else None
+    return Listing(*watch, found, frozenset(helpers)) if watch and found else None
 
 
 class Failed(Exception):

@@ -42,12 +42,15 @@ objcopy, --objcopy, else the objcopy beside the objdump), whose DWARF 5, as clan
 3.19 cannot always read; the copy's code and symbols lie where the program's do.
 
 --ran, --carry: what the path witness saw the calls run (its --ran file), and a directory where each
-program that memcheck ran leaves what it found, under a fingerprint of all that decides it: this witness,
-the programs' calls (program.hpp, tuples.hpp), the ISA, each listed body's sample values or tuples,
-kernel and code, and the bytes of every function in which the calls ran code (the bodies' and what
-they call, by the ran file). memcheck sees only the code that runs, so a program of the same
-fingerprint finds the same, and is not run again: its findings are carried from there. Without a ran
-file nothing is carried.
+program that memcheck ran leaves what it found in its bodies but the fixtures (--fixture, --tainting),
+under a fingerprint of all that decides it: this witness, the programs' calls (program.hpp, tuples.hpp),
+the ISA, each such body's sample values or tuples, kernel and code, and the bytes of every function in
+which the calls ran code (the bodies' and what they call, by the ran file), but the fixtures' and their
+helpers' (the listing names them), which the harness compiles anew at each level and which decide
+nothing of the set's. memcheck sees only the code that runs, so a program of the same fingerprint finds
+the same in those bodies, and is not run again: their findings are carried from there, and the fixtures
+are not run (what they check, that memcheck is not blind, held where the findings were made). Without a
+ran file nothing is carried.
 
 --qemu: the target's qemu-user, which runs memcheck's own tool of the target's architecture (valgrind,
 here, is its launcher in a tree unpacked from that architecture's Debian package, whose libexec/valgrind
@@ -140,19 +143,23 @@ def findings(events, listed, holding, traced=True):
     return found, others
 
 
-def fingerprint(program, isa, listed, table, ran):
-    """What decides what memcheck finds in a program's calls (--carry): None without a ran file, or
-    where some code that ran lies in no function of the symbol table."""
+def fingerprint(program, isa, listed, table, ran, fixtures=frozenset()):
+    """What decides what memcheck finds in the calls of a program's bodies but the fixtures' (--carry):
+    None without a ran file, where some code that ran lies in no function of the symbol table, or where
+    a body shares its code with a fixture. The fixtures' code and their helpers' (the listing's) are
+    left out: they are the harness's, compiled anew at each level, and decide nothing of the set's."""
     if not ran or not Path(ran).exists():
         return None
     holding, ran_in = disassembly.containing(table), set()
+    harness = {body.address for body in listed.bodies if body.kernel in fixtures} | set(listed.helpers)
     for line in Path(ran).read_text().splitlines():
         kind, *words = line.split()
         if kind == "code":
             symbol = holding(int(words[0], 16))
             if symbol is None:
                 return None
-            ran_in.add(symbol)
+            if symbol.start not in harness:
+                ran_in.add(symbol)
     h = hashlib.sha256(Path(__file__).read_bytes())
     for part in CALLS:
         h.update(part.read_bytes())
@@ -160,6 +167,10 @@ def fingerprint(program, isa, listed, table, ran):
     for body in listed.bodies:
         own = disassembly.at(table, body.address)
         if own is None:
+            return None
+        if body.kernel in fixtures:
+            continue
+        if own.start in harness:
             return None
         ran_in.add(own)
         h.update(f"\n{body.first} {body.last} {body.tuples} {body.kernel} {body.code} {own.name}".encode())
@@ -237,25 +248,30 @@ def run(argv, listed=None):
         if not listed:
             raise Failed(f"{program} --list listed no body")
         table = disassembly.functions(objdump, program, isa)
-        print_ = fingerprint(program, isa, listed, table, ran) if carry else None
+        print_ = fingerprint(program, isa, listed, table, ran, fixtures | tainting) if carry else None
         stored = Path(carry) / f"flow-{print_}.json" if print_ else None
-        if stored and stored.exists():
+        carried = bool(stored and stored.exists())
+        if carried:
             named_kinds = json.loads(stored.read_text())
-            print(f"flow_witness: every function that the calls ran is byte for byte one that memcheck ran in "
-                  f"{named_kinds.pop('from')}: its findings are carried from there")
+            print(f"flow_witness: every body but the fixtures, and every function that their calls ran, is byte for "
+                  f"byte one that memcheck ran in {named_kinds.pop('from')}: their findings are carried from there, "
+                  "and memcheck does not run the fixtures here")
         else:
             named_kinds = watched(memcheck(valgrind, qemu), objdump, objcopy, program, isa, listed, table, timeout,
                                   fixtures | tainting)
             if stored:
                 stored.parent.mkdir(parents=True, exist_ok=True)
                 partial = stored.with_suffix(f".{os.getpid()}")
-                partial.write_text(json.dumps({"from": program, **named_kinds}))
+                kept = {name: kinds for name, kinds in named_kinds.items() if name.split()[0] not in fixtures | tainting}
+                partial.write_text(json.dumps({"from": program, **kept}))
                 partial.replace(stored)
     except Failed as e:
         print(f"flow_witness: error: {e}")
         return bodies.TIMED_OUT if isinstance(e, TimedOut) else 1, []
     failures, rows = 0, []
     for body in listed.bodies:
+        if carried and body.kernel in fixtures | tainting:
+            continue
         kinds = named_kinds.get(f"{body.kernel} {body.code}", {})
         blind = body.kernel in tainting and "secretbranch" not in kinds
         said = "; ".join(f"{kind} {tables.branches(names)}" for kind, names in sorted(kinds.items()))

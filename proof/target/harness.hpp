@@ -137,6 +137,10 @@ std::uint8_t tainted_reference(std::int16_t n)
     return static_cast<std::uint8_t>(n);
 }
 
+// The functions that the fixtures call, which the listing names as helpers (list_helpers): what a fixture
+// runs is none of a set's kernels' doing (the data-flow witness carries a set's findings without them).
+constexpr std::uint8_t (*fixture_helpers[])(std::int16_t) = {indirect_step, rare_value};
+
 // A prefetch at an address taken from the argument, which no witness sees and the scan must name, where
 // the target has a prefetch instruction that its compiler emits: x86 with SSE, ARM from ARMv5TE,
 // AArch64, s390x, POWER, and MIPS by g++. Elsewhere (i686 without SSE, RISC-V without Zicbop,
@@ -235,6 +239,15 @@ inline void print_value(std::uint64_t bits, bool is_signed, const char* before)
         std::printf("%s%lld", before, static_cast<long long>(bits));
     } else {
         std::printf("%s%llu", before, static_cast<unsigned long long>(bits));
+    }
+}
+
+// Names the fixtures' helpers for the tools: "<program>: helper <address>" each.
+inline void list_helpers(const char* program)
+{
+    std::printf("%s: helper 0x%llx\n", program, address_of(&called_division));
+    for (const auto helper : fixture_helpers) {
+        std::printf("%s: helper 0x%llx\n", program, address_of(helper));
     }
 }
 

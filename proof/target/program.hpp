@@ -306,6 +306,7 @@ template <class B> void call_first(const B& b)
 void list_bodies()
 {
     std::printf("%s: watch 0x%llx 0x%llx\n", program, address_of(&call_every_value), address_of(&paths_done));
+    list_helpers(program);
 #define SATWARDEN_LIST(p, label, fn) list_body(program, code, body_##p##_##label);
     SATWARDEN_EACH_BODY(SATWARDEN_LIST)
 }
