@@ -243,12 +243,13 @@ def run(argv, listed=None):
     if args:
         print("usage: " + USAGE, file=sys.stderr)
         return 2, []
+    fixtures |= tainting
     try:
         listed = listed or bodies.listing(bodies.run_within([*([qemu] if qemu else []), program, "--list"], timeout), isa)
         if not listed:
             raise Failed(f"{program} --list listed no body")
         table = disassembly.functions(objdump, program, isa)
-        print_ = fingerprint(program, isa, listed, table, ran, fixtures | tainting) if carry else None
+        print_ = fingerprint(program, isa, listed, table, ran, fixtures) if carry else None
         stored = Path(carry) / f"flow-{print_}.json" if print_ else None
         carried = bool(stored and stored.exists())
         if carried:
@@ -258,11 +259,11 @@ def run(argv, listed=None):
                   "and memcheck does not run the fixtures here")
         else:
             named_kinds = watched(memcheck(valgrind, qemu), objdump, objcopy, program, isa, listed, table, timeout,
-                                  fixtures | tainting)
+                                  fixtures)
             if stored:
                 stored.parent.mkdir(parents=True, exist_ok=True)
                 partial = stored.with_suffix(f".{os.getpid()}")
-                kept = {name: kinds for name, kinds in named_kinds.items() if name.split()[0] not in fixtures | tainting}
+                kept = {name: kinds for name, kinds in named_kinds.items() if name.split()[0] not in fixtures}
                 partial.write_text(json.dumps({"from": program, **kept}))
                 partial.replace(stored)
     except Failed as e:
@@ -270,7 +271,7 @@ def run(argv, listed=None):
         return bodies.TIMED_OUT if isinstance(e, TimedOut) else 1, []
     failures, rows = 0, []
     for body in listed.bodies:
-        if carried and body.kernel in fixtures | tainting:
+        if carried and body.kernel in fixtures:
             continue
         kinds = named_kinds.get(f"{body.kernel} {body.code}", {})
         blind = body.kernel in tainting and "secretbranch" not in kinds
@@ -280,7 +281,7 @@ def run(argv, listed=None):
               + (", where a branch at a value that no tuple reaches must depend on its argument: the witness is "
                  "blind" if blind else ""))
         failures += blind
-        if key and body.kernel not in tainting | fixtures:
+        if key and body.kernel not in fixtures:
             rows += [tables.Row(*key, body.code, body.kernel, kind, tables.branches(names))
                      for kind, names in sorted(kinds.items())]
     for row in rows:
@@ -288,27 +289,26 @@ def run(argv, listed=None):
     return 1 if failures else 0, rows
 
 
-def calls_watched(started, objcopy, program, listed, table, timeout, traced):
-    """memcheck's findings of a run of the program's --flow calls, as findings() gives them: with its
-    origins traced, or without, where every report in the calls counts."""
+def calls_watched(started, work, copy, program, listed, table, timeout, traced):
+    """memcheck's findings of a run of the program's --flow calls (copy: the program without its debugging
+    information, in the folder work), as findings() gives them: with its origins traced, or without,
+    where every report in the calls counts."""
     start, env, platform = started
-    with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
-        xml, copy = Path(work) / "memcheck.xml", Path(work) / Path(program).name
-        disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
-        # (without chasing branches into one superblock, valgrind translates less at start, and checks the same)
-        command = [*start, "--xml=yes", f"--xml-file={xml}", "--num-callers=64", "--error-limit=no",
-                   "--vex-guest-chase=no", f"--track-origins={'yes' if traced else 'no'}", str(copy), "--flow"]
-        if platform in CPUINFO:
-            cpuinfo = Path(work) / "cpuinfo"
-            cpuinfo.write_text(CPUINFO[platform])
-            command = ["unshare", "--map-root-user", "--mount", "--", "sh", "-c",
-                       'mount --bind "$0" /proc/cpuinfo && exec "$@"', str(cpuinfo), *command]
-        printed, status, said = bodies.run_for(command, timeout, env)
-        if status != 0:
-            raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
-        if not printed.strip().endswith("every body called with its arguments marked"):
-            raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
-        return findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table), traced)
+    xml = Path(work) / "memcheck.xml"
+    # (without chasing branches into one superblock, valgrind translates less at start, and checks the same)
+    command = [*start, "--xml=yes", f"--xml-file={xml}", "--num-callers=64", "--error-limit=no",
+               "--vex-guest-chase=no", f"--track-origins={'yes' if traced else 'no'}", str(copy), "--flow"]
+    if platform in CPUINFO:
+        cpuinfo = Path(work) / "cpuinfo"
+        cpuinfo.write_text(CPUINFO[platform])
+        command = ["unshare", "--map-root-user", "--mount", "--", "sh", "-c",
+                   'mount --bind "$0" /proc/cpuinfo && exec "$@"', str(cpuinfo), *command]
+    printed, status, said = bodies.run_for(command, timeout, env)
+    if status != 0:
+        raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
+    if not printed.strip().endswith("every body called with its arguments marked"):
+        raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
+    return findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table), traced)
 
 
 def memcheck(valgrind, qemu):
@@ -328,14 +328,17 @@ def watched(started, objdump, objcopy, program, isa, listed, table, timeout, fix
     """What memcheck finds in the program's --flow calls: {"<kernel> <code>": {row kind: [names]}}; its
     reports traced to their origins where some came in the calls of a body that is not a fixture's."""
     code = Code(objdump, program, isa, table)
-    found, _ = calls_watched(started, objcopy, program, listed, table, timeout, False)
-    named_kinds = named_findings(found, listed, table, isa, code)
-    reported = sorted(f"{body.kernel} ({body.code})" for body in listed.bodies
-                      if body.kernel not in fixtures and named_kinds[f"{body.kernel} {body.code}"])
-    if not reported:
-        return named_kinds
-    print(f"flow_witness: memcheck reported in the calls of {', '.join(reported)}: run again, tracing origins")
-    found, others = calls_watched(started, objcopy, program, listed, table, timeout, True)
+    with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
+        copy = Path(work) / Path(program).name
+        disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
+        found, _ = calls_watched(started, work, copy, program, listed, table, timeout, False)
+        named_kinds = named_findings(found, listed, table, isa, code)
+        reported = sorted(f"{body.kernel} ({body.code})" for body in listed.bodies
+                          if body.kernel not in fixtures and named_kinds[f"{body.kernel} {body.code}"])
+        if not reported:
+            return named_kinds
+        print(f"flow_witness: memcheck reported in the calls of {', '.join(reported)}: run again, tracing origins")
+        found, others = calls_watched(started, work, copy, program, listed, table, timeout, True)
     if others:
         print(f"flow_witness: {others} reports in the calls of values that the marking did not make undefined "
               f"(memcheck traced them to no request of the caller's), left out")

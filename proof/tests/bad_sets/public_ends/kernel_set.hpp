@@ -4,4 +4,5 @@
 std::uint8_t clamp_ref(std::int16_t x);
 std::uint8_t clamp_masks(std::int16_t x);
 
-#define SATWARDEN_KERNEL_SET(pass, variant) pass(clamp, public_(-256), 256, clamp_ref) variant(clamp, masks, clamp_masks)
+#define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
+    pass(clamp, public_(-256), 256, clamp_ref) variant(clamp, masks, clamp_masks)
