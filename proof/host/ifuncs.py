@@ -6,8 +6,12 @@ choice) and reads every function the resolver may return. Those are the function
 addresses the resolver's code forms, whichever way its branches go: FORMERS, per ISA, says which
 instructions put an address in a register, or a register's value plus an offset.
 
-    ifuncs.py <objdump> <program> <isa>    each resolver and the functions it may choose, one a line;
-                                           status 1 where the formers find none for one
+    ifuncs.py <objdump> <program> <isa> [--none-in-data]
+                                           each resolver and the functions it may choose, one a line;
+                                           status 1 where the formers find none for one; with
+                                           --none-in-data also where a resolver's slot lies in the
+                                           program's own data, as a table of kernels that holds an
+                                           ifunc has it (the path witness then runs under each CPU)
 
 An ISA without formers (arm: a Thumb resolver loads its addresses from a literal pool) has no
 candidates here, and the scan names a call through its stub as code it did not read.
@@ -121,13 +125,13 @@ class Elf:
         return None
 
     def in_got(self, address):
-        """Whether an address lies in a GOT (.got, .got.plt, .igot...), which the PLT's stubs jump through,
-        rather than in the program's own data."""
+        """Whether an address lies in a GOT (.got, .got.plt, .igot...; PowerPC64's .iplt), which the PLT's
+        stubs jump through, rather than in the program's own data."""
         names = self.sections[struct.unpack_from(self.order + "H", self.data, 0x3E if self.wide else 0x32)[0]]
         for name, _, _, base, _, length, *_ in self.sections:
             if base <= address < base + length:
                 at = names[4] + name
-                return re.match(rb"\.i?got\b", self.data[at:self.data.index(b"\0", at)]) is not None
+                return re.match(rb"\.(i?got|iplt)\b", self.data[at:self.data.index(b"\0", at)]) is not None
         return False
 
     def resolvers(self, in_data=False):
@@ -183,14 +187,17 @@ def candidates(isa, program, code, holding, in_data=False):
 def main(argv):
     """Each resolver of the program and the functions it may choose; status 1 where the ISA has formers
     and they find none for some resolver (the reader is blind), or where objdump fails."""
-    if len(argv) != 4:
-        print("usage: ifuncs.py <objdump> <program> <isa>", file=sys.stderr)
+    if len(argv) not in (4, 5) or argv[4:] not in ([], ["--none-in-data"]):
+        print("usage: ifuncs.py <objdump> <program> <isa> [--none-in-data]", file=sys.stderr)
         return 2
     import disassembly
-    objdump, program, isa = argv[1:]
+    objdump, program, isa = argv[1:4]
+    held = sorted(Elf(program).resolvers(in_data=True)) if argv[4:] else []
+    for start in held:
+        print(f"ifuncs: error: resolver {start:x}: its slot lies in the program's own data, which holds no ifunc")
     if isa not in FORMERS:
         print(f"ifuncs: {isa}: no formers: a call through an ifunc's stub is one of code the scan did not read")
-        return 0
+        return 1 if held else 0
     code = disassembly.Disassembly(objdump, program, isa, set())
     blind = 0
     for start, chosen in candidates(isa, program, code.code, code.holding).items():
@@ -200,7 +207,7 @@ def main(argv):
               + (" ".join(names) if names else "no function that its formers find"))
     for line in code.problems:
         print(f"ifuncs: error: {line}")
-    return 1 if code.problems or blind else 0
+    return 1 if code.problems or blind or held else 0
 
 
 if __name__ == "__main__":
