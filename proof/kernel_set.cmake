@@ -272,6 +272,8 @@ foreach(line IN LISTS lines)
     elseif(line MATCHES "^pass ([^ ]+) ([^ ]+)$")
         list(APPEND passes ${CMAKE_MATCH_1})
         set(reference_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "^tries ([^ ]+) [^ ]+ [^ ]+ (.+)$")
+        string(REPLACE " " ";" ranges_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
     elseif(line MATCHES "^kernel ([^ ]+) ([^ ]+) [^ ]+ ([^ ]+)$")
         list(APPEND kernels ${CMAKE_MATCH_1})
         set(pass_of_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
@@ -426,8 +428,9 @@ endif()
 
 # The loops, each in the unit of the source that defines its kernel, as a library's own build compiles
 # that source: the unit includes the source, then defines the loop of each kernel the source defines,
-# <pass>_<label>_block(in0, [in1, in2,] out, n), in the source's language, of the types that the listing
-# names. So the compiler inlines into a loop what the library's build inlines there, and a function of
+# <pass>_<label>_block(in0, [in1, ...] [out,] n), in the source's language, of the types that the
+# listing names: a row of each integer argument, the arrays of an array argument one after another (the
+# listing's tries line gives its length), and a row of results, but for a kernel that returns void. So the compiler inlines into a loop what the library's build inlines there, and a function of
 # another source only where the build links with link-time optimisation. A kernel that no source defines
 # has its loop in a unit of the set's headers alone (kernel_set.hpp). kernel_loops declares each loop, a
 # C one as extern "C" (languages.hpp reads kernel_set_languages.hpp, which names those in C: a probe for
@@ -441,14 +444,25 @@ function(satwarden_loop variable kernel)
     set(values "")
     set(i 0)
     foreach(argument IN LISTS arguments)
-        string(APPEND parameters "const ${argument} *in${i}, ")
-        list(APPEND values "in${i}[i]")
+        list(GET ranges_of_${pass_of_${kernel}} ${i} range)
+        if(range MATCHES "\\*([0-9]+)$")
+            string(APPEND parameters "${argument} in${i}, ")
+            list(APPEND values "in${i} + i * ${CMAKE_MATCH_1}")
+        else()
+            string(APPEND parameters "const ${argument} *in${i}, ")
+            list(APPEND values "in${i}[i]")
+        endif()
         math(EXPR i "${i} + 1")
     endforeach()
     list(JOIN values ", " values)
-    string(CONCAT loop "\nvoid ${kernel}_block(${parameters}${result} *out, size_t n)\n{\n"
-                       "    for (size_t i = 0; i < n; ++i) {\n"
-                       "        out[i] = ${function_of_${kernel}}(${values});\n    }\n}\n")
+    set(call "${function_of_${kernel}}(${values})")
+    if(result STREQUAL "void")
+        string(CONCAT loop "\nvoid ${kernel}_block(${parameters}size_t n)\n{\n"
+                           "    for (size_t i = 0; i < n; ++i) {\n        ${call};\n    }\n}\n")
+    else()
+        string(CONCAT loop "\nvoid ${kernel}_block(${parameters}${result} *out, size_t n)\n{\n"
+                           "    for (size_t i = 0; i < n; ++i) {\n        out[i] = ${call};\n    }\n}\n")
+    endif()
     set(${variable} "${loop}" PARENT_SCOPE)
 endfunction()
 string(CONCAT languages "// The kernels of the set ${kernel_set}\n// whose loops are in C, for target/languages.hpp; "

@@ -67,6 +67,7 @@ rules, and never a row.
 Every reader of a table checks it first: a row that breaks a rule stops it, with one line naming the row.
 """
 import hashlib
+import re
 import sys
 from dataclasses import dataclass
 from pathlib import Path
@@ -279,35 +280,41 @@ class Paths:
 
 class Wrong(NamedTuple):
     """Where a body gives another result than its reference: at how many argument values (or tuples of
-    them), the first."""
+    them), the first, and where a written array differs, the argument's place and the element's ("1[3]")."""
     count: int
     value: str
     reference: str
     result: str
+    place: str = ""
 
     def __str__(self):
-        return f"{self.count}@{self.value}:{self.reference}!={self.result}"
+        return f"{self.count}@{self.value}:{self.place + ':' if self.place else ''}{self.reference}!={self.result}"
 
     @classmethod
     def parse(cls, text):
-        """A wrong row's what, or None: its first tuple's values stay one field, a comma apart."""
+        """A wrong row's what, or None: its first tuple's values stay one field, a comma apart (an array's
+        elements as runs in braces, "{0*31,1}", or out)."""
         count, _, rest = text.partition("@")
         value, _, results = rest.partition(":")
+        place, _, results = results.rpartition(":")
         reference, _, result = results.partition("!=")
-        numbers = [*value.split(","), reference, result]
-        if not count.isdigit() or not all(n.lstrip("-").isdigit() for n in numbers):
+        numbers = [reference, result]
+        if not count.isdigit() or not all(n.lstrip("-").isdigit() for n in numbers) or \
+                not re.fullmatch(r"(-?\d+|\{-?\d+(\*\d+)?(,-?\d+(\*\d+)?)*\}|out)(,(-?\d+|\{-?\d+(\*\d+)?(,-?\d+(\*\d+)?)*\}|out))*",
+                                 value) or not re.fullmatch(r"(\d+\[\d+\])?", place):
             return None
-        return cls(int(count), value, reference, result)
+        return cls(int(count), value, reference, result, place)
 
     def described(self, among=None):
         """As the grids' lists show it; among: of which tuples, where its pass tried not every one of
         its range or where it is its every tuple of a native comparison ("the 65,536 chosen", "its
         4,294,967,296")."""
-        noun = "tuple" if "," in self.value else "argument value"
+        noun = "tuple" if "," in self.value or "{" in self.value else "argument value"
         many = "" if self.count == 1 and not among else "s"
         among = f" of {among}" if among else ""
         shown = self.value.replace(",", ", ")
-        return f"wrong at {self.count}{among} {noun}{many}, the first [{shown}] {self.reference}!={self.result}"
+        place = f" {self.place}" if self.place else ""
+        return f"wrong at {self.count}{among} {noun}{many}, the first [{shown}]{place} {self.reference}!={self.result}"
 
 
 def branches(mnemonics):
@@ -351,15 +358,17 @@ class Tries(NamedTuple):
     key: "Key" = None
 
     def __str__(self):
-        return f"{self.name} {self.count} of {self.domain}" + (f" in {self.key}" if self.key else "")
+        return f"{self.name} {self.count} of {power(self.domain)}" + (f" in {self.key}" if self.key else "")
 
     @classmethod
     def parse(cls, text):
         fields = text.split()
         keyed = len(fields) == 5 + len(Key._fields) and fields[4] == "in"
-        if (len(fields) != 4 and not keyed) or fields[2] != "of" or not fields[1].isdigit() or not fields[3].isdigit():
+        if (len(fields) != 4 and not keyed) or fields[2] != "of" or not fields[1].isdigit() or \
+                not re.fullmatch(r"\d+|2\^\d+", fields[3]):
             return None
-        return cls(fields[0], int(fields[1]), int(fields[3]), Key(*fields[5:]) if keyed else None)
+        domain = 2 ** int(fields[3][2:]) if fields[3].startswith("2^") else int(fields[3])
+        return cls(fields[0], int(fields[1]), domain, Key(*fields[5:]) if keyed else None)
 
     @property
     def every(self):
@@ -375,12 +384,17 @@ class Tries(NamedTuple):
         tuples (every one in x86-64 `-flto` g++ 12 -O3)", the last where builds compared every one
         natively (every_in: their names, as the grids name a build)."""
         if self.every:
-            return f"every one of its {self.domain:,} tuples"
+            return f"every one of its {power(self.domain, ','):} tuples"
         every = f" (every one in {', '.join(every_in)})" if every_in else ""
-        return f"{self.count:,} chosen of its {self.domain:,} tuples{every}"
+        return f"{self.count:,} chosen of its {power(self.domain, ',')} tuples{every}"
 
 
 NATIVE_BOUND = 1 << 32  # tuples.hpp's: a pass of at most this many tuples is compared at every one natively
+
+
+def power(n, separator=""):
+    """A count as the tables write it: a power of two beyond 2^128 (an array's contents) as 2^k."""
+    return f"2^{n.bit_length() - 1}" if n >> 129 and n & (n - 1) == 0 else f"{n:{separator}}"
 
 
 @dataclass
@@ -419,12 +433,14 @@ def kernel_set(listing):
         elif word == "kernel":
             name, _, _, function = rest.split()
             kernels[name] = function
-        elif word == "tries" and (rest.split()[1] == "chosen" or len(rest.split()) > 4):
+        elif word == "tries" and (rest.split()[1] == "chosen" or len(rest.split()) > 4 or "*" in rest):
             name, _, count, *ranges = rest.split()
             domain = 1
             for r in ranges:
+                # an array's: its elements' range and its length; one written alone has no values
+                r, _, length = r.partition("*")
                 first, _, last = r.partition("..")
-                domain *= int(last) - int(first) + 1
+                domain *= 1 if r == "out" else (int(last) - int(first) + 1) ** int(length or 1)
             tries.append(Tries(name, int(count), domain))
     return KernelSet(folder, kernels, tries, passes)
 

@@ -81,8 +81,9 @@ FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVIS
                                     *[word for f in FIXTURES if f != TAINTED for word in ("--fixture", f)]]}
 # program.hpp's lines: a body that gives another result than its reference somewhere, with its first
 # such tuple and at how many it differs; what the check runs now; a trap or a stop, where it ran
-WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[(-?\d+(?:, -?\d+)*)\] (-?\d+)!=(-?\d+), "
-                   r"wrong at (\d+) of \d+ (?:chosen )?(?:argument values|tuples)$")
+# (a tuple's arrays as runs of their elements, "{0*31, 1}"; an array's element that differs, "1[3]")
+WRONG = re.compile(r"^\w+: error: (\S+) (\S+): \[((?:[-\d, {}*]|out)+)\]( \d+\[\d+\])? "
+                   r"(-?\d+)!=(-?\d+), wrong at (\d+) of \d+ (?:chosen )?(?:argument values|tuples)$")
 CHECKING = re.compile(r"^\w+: checking (\S+) (\S+)$")
 STOPPED = re.compile(r"^\w+: error: (?:(\S+) (\S+): (\[[^]]*\]) )?stopped by (\w+)$")
 TIMED_OUT = bodies.TIMED_OUT
@@ -126,7 +127,8 @@ def check(program, runner, key, listed, every, timeout):
     for line in printed.replace("\r", "").splitlines():
         if m := WRONG.match(line):
             kernel = f"{m.group(1)}_{m.group(2)}"
-            wrong[kernel] = tables.Wrong(int(m.group(6)), m.group(3).replace(" ", ""), *m.group(4, 5))
+            wrong[kernel] = tables.Wrong(int(m.group(7)), m.group(3).replace(" ", ""), *m.group(5, 6),
+                                         (m.group(4) or "").strip())
             if kernel == WRONG_FIXTURE:
                 print(f"check: {WRONG_FIXTURE} is wrong at {wrong[kernel].count} values, as it must be: it is no clamp")
                 continue
@@ -186,7 +188,7 @@ def chosen(kernels, key, every, updating=False):
     said = tables.tuples(kernels.tuples, kernels.passes or None, stale=updating)
     tries = [*kernels.tries, *natively(kernels.tries, key, every)]
     mine = [t for t in said if t.key in (None, key)]
-    return ([f"pass {t.name} tries {t.count} of its {t.domain} tuples{in_key(t)}, which {kernels.tuples} does not list"
+    return ([f"pass {t.name} tries {t.count} of its {tables.power(t.domain)} tuples{in_key(t)}, which {kernels.tuples} does not list"
              for t in tries if t not in said] +
             [f"{kernels.tuples} lists {t}, which this build does not try" for t in mine if t not in tries])
 

@@ -196,16 +196,72 @@ namespace {
 template <auto k, std::size_t i> using argument_of = satwarden_set::argument_at<decltype(k), i>;
 template <auto k> using result_of = typename satwarden_set::kernel_type<decltype(k)>::result;
 template <auto k> constexpr std::size_t arity_of = satwarden_set::kernel_type<decltype(k)>::arity;
-
-// A kernel called at a tuple of argument values, each as a 64-bit word holds it.
-template <class K, std::size_t... i>
-[[gnu::always_inline]] inline auto call_at(K k, const std::uint64_t (&t)[3], std::index_sequence<i...>)
+template <class K> using arguments_of = std::make_index_sequence<satwarden_set::kernel_type<K>::arity>;
+// What the programs keep of a kernel's result: a void one's stands in as a byte that no call writes.
+template <class K>
+using kept_result = std::conditional_t<std::is_void_v<typename satwarden_set::kernel_type<K>::result>,
+                                       unsigned char, typename satwarden_set::kernel_type<K>::result>;
+// Whether a kernel takes an array; an array argument's element type.
+template <class K, std::size_t... i> constexpr bool takes_array(std::index_sequence<i...>)
 {
-    return k(static_cast<satwarden_set::argument_at<K, i>>(t[i])...);
+    return (satwarden_set::argument_kind<satwarden_set::argument_at<K, i>>::array || ...);
 }
-template <class K> [[gnu::always_inline]] inline auto call_at(K k, const std::uint64_t (&t)[3])
+template <class K> constexpr bool has_arrays = takes_array<K>(arguments_of<K>{});
+template <class A> using element_of = typename satwarden_set::argument_kind<A>::element;
+
+// Where each call's arrays lie, the i-th argument's: the same for every call, so that the witnesses
+// compare paths and addresses from one call to the next; the reference's apart, so that both results
+// are compared.
+template <class T, std::size_t i, bool reference> T array_at[satwarden_set::most_elements];
+
+// An argument of a kernel's call at a tuple: an integer's value, as a 64-bit word holds it, or its array.
+template <class A, std::size_t i, bool reference>
+[[gnu::always_inline]] inline A argument_from(const satwarden_set::tuple& t)
 {
-    return call_at(k, t, std::make_index_sequence<satwarden_set::kernel_type<K>::arity>{});
+    if constexpr (satwarden_set::argument_kind<A>::array) {
+        return array_at<element_of<A>, i, reference>;
+    } else {
+        return static_cast<A>(t[i]);
+    }
+}
+template <bool reference, class K, std::size_t... i>
+[[gnu::always_inline]] inline auto call_at(K k, const satwarden_set::tuple& t, std::index_sequence<i...>)
+{
+    return k(argument_from<satwarden_set::argument_at<K, i>, i, reference>(t)...);
+}
+// A kernel called at a tuple, its arrays filled before (fill_arrays): the reference's own arrays, or the
+// body's.
+template <bool reference = false, class K>
+[[gnu::always_inline]] inline auto call_at(K k, const satwarden_set::tuple& t)
+{
+    return call_at<reference>(k, t, arguments_of<K>{});
+}
+
+// An array filled as a tuple's word for it says, at where it lies.
+template <class T> void fill_array(const satwarden_set::choice& c, std::size_t i, std::uint64_t word, T* at)
+{
+    for (std::size_t j = 0; j < c.of[i].length; ++j) {
+        at[j] = static_cast<T>(satwarden_set::filling_element(c, i, word, j));
+    }
+}
+template <class K, bool reference, std::size_t... i>
+void fill_each(const satwarden_set::choice& c, const satwarden_set::tuple& t, std::index_sequence<i...>)
+{
+    using satwarden_set::argument_at;
+    (
+        [&] {
+            if constexpr (satwarden_set::argument_kind<argument_at<K, i>>::array) {
+                fill_array(c, i, t[i], array_at<element_of<argument_at<K, i>>, i, reference>);
+            }
+        }(),
+        ...);
+}
+// Fills a kernel's arrays for its call at a tuple (a call of its own, so that the caller, which inlines
+// every body's calls, stays small).
+template <class K, bool reference = false>
+[[gnu::noinline]] void fill_arrays(const satwarden_set::choice& c, const satwarden_set::tuple& t)
+{
+    fill_each<K, reference>(c, t, arguments_of<K>{});
 }
 
 // A body that a program calls: the function that each call enters (a kernel, or the loop it is inlined
@@ -253,8 +309,8 @@ inline void list_helpers(const char* program)
 
 // Whether two tuples have the same public values; a run of tuples of the same, as the listing prints it;
 // the runs of a pass's tuples.
-inline bool same_publics(const satwarden_set::choice& c, const std::uint64_t (&a)[3],
-                         const std::uint64_t (&b)[3])
+inline bool same_publics(const satwarden_set::choice& c, const satwarden_set::tuple& a,
+                         const satwarden_set::tuple& b)
 {
     for (std::size_t i = 0; i < c.arity; ++i) {
         if (c.of[i].is_public && a[i] != b[i]) {
@@ -263,7 +319,7 @@ inline bool same_publics(const satwarden_set::choice& c, const std::uint64_t (&a
     }
     return true;
 }
-inline void print_run(const satwarden_set::choice& c, const std::uint64_t (&t)[3], std::uint64_t length,
+inline void print_run(const satwarden_set::choice& c, const satwarden_set::tuple& t, std::uint64_t length,
                       const char* before)
 {
     for (std::size_t i = 0; i < c.arity; ++i) {
@@ -276,8 +332,8 @@ inline void print_run(const satwarden_set::choice& c, const std::uint64_t (&t)[3
 }
 inline void print_publics(const satwarden_set::choice& c)
 {
-    std::uint64_t t[3]{};
-    std::uint64_t run[3]{};
+    satwarden_set::tuple t{};
+    satwarden_set::tuple run{};
     std::uint64_t length = 0;
     const char* before = " publics ";
     for (std::uint64_t k = 0; k < c.count; ++k) {
@@ -300,12 +356,14 @@ inline void print_publics(const satwarden_set::choice& c)
 // the code is body (the kernel out of line) or inlined (in a loop). A pass of one argument that tries
 // every value of its range names them from first to last; any other names its tuples by their
 // numbers, 0 to last, with each argument's range, <first>..<last>, a comma apart, "public:" before a
-// public one's. Where some are public, the public values of each tuple in turn follow, as runs of
-// tuples with the same: "<values>*<how many>", the values a slash apart, the runs a comma apart.
+// public one's; an array's its elements' range and its length, <first>..<last>*<length>, or one
+// written alone out*<length>. Where some are public, the public values of each tuple in turn follow,
+// as runs of tuples with the same: "<values>*<how many>", the values a slash apart, the runs a comma
+// apart (of an array, the number of its filling).
 template <class B> void list_body(const char* program, const char* code, const B& b)
 {
     const satwarden_set::choice& c = b.pass.tuples;
-    if (c.every && c.arity == 1) {
+    if (c.every && c.arity == 1 && c.of[0].length == 0) {
         std::printf("%s: body 0x%llx", program, address_of(b.function));
         print_value(c.of[0].first, c.of[0].is_signed, " ");
         print_value(c.of[0].first + c.of[0].span, c.of[0].is_signed, " ");
@@ -317,8 +375,15 @@ template <class B> void list_body(const char* program, const char* code, const B
     bool publics = false;
     for (std::size_t i = 0; i < c.arity; ++i) {
         std::printf("%s%s", i == 0 ? "" : ",", c.of[i].is_public ? "public:" : "");
-        print_value(c.of[i].first, c.of[i].is_signed, "");
-        print_value(c.of[i].first + c.of[i].span, c.of[i].is_signed, "..");
+        if (c.of[i].length != 0 && !c.of[i].filled) {
+            std::printf("out");
+        } else {
+            print_value(c.of[i].first, c.of[i].is_signed, "");
+            print_value(c.of[i].first + c.of[i].span, c.of[i].is_signed, "..");
+        }
+        if (c.of[i].length != 0) {
+            std::printf("*%llu", static_cast<unsigned long long>(c.of[i].length));
+        }
         publics = publics || c.of[i].is_public;
     }
     if (publics) {

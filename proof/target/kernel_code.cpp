@@ -22,12 +22,25 @@ constexpr const char* code = "body";
                                                           &fn};
 SATWARDEN_EACH_BODY(SATWARDEN_BODY)
 
-// A call is the body at one tuple of argument values: one result.
-constexpr std::size_t results_per_call = 1;
+// A call is the body at one tuple of argument values: one result, and its arrays where they lie.
+template <class K> constexpr std::size_t results_per_call = 1;
 template <class B, class R>
-[[gnu::always_inline]] inline void call_one(const B& b, const std::uint64_t (&t)[3], R* out)
+[[gnu::always_inline]] inline void call_one(const B& b, const satwarden_set::tuple& t, R* out)
 {
-    out[0] = call_at(b.function, t);
+    if constexpr (std::is_void_v<typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result>) {
+        call_at(b.function, t);
+    } else {
+        out[0] = call_at(b.function, t);
+    }
+}
+template <class K> void fill_call(const satwarden_set::choice& c, const satwarden_set::tuple& t)
+{
+    fill_arrays<K>(c, t);
+}
+template <class K, std::size_t i>
+element_of<satwarden_set::argument_at<K, i>>* written(const satwarden_set::choice&, std::size_t)
+{
+    return array_at<element_of<satwarden_set::argument_at<K, i>>, i, false>;
 }
 
 } // namespace

@@ -38,10 +38,15 @@ constexpr std::size_t row_length = 127;
 constexpr std::size_t row_length = 15;
 #endif
 
-// The type of a loop: a row of each argument, then the row of results and its length.
+// The type of a loop: a row of each argument (of an array, the arrays of its calls one after another),
+// then the row of results (none where the kernel returns void) and its length.
+template <class A> using row_of = std::conditional_t<satwarden_set::argument_kind<A>::array, A, const A*>;
 template <class K> struct loop_type;
 template <class R, class... A> struct loop_type<R (*)(A...)> {
-    using function = void(const A*..., R*, std::size_t);
+    using function = void(row_of<A>..., R*, std::size_t);
+};
+template <class... A> struct loop_type<void (*)(A...)> {
+    using function = void(row_of<A>..., std::size_t);
 };
 template <class R, class... A> struct loop_type<R (*)(A...) noexcept> : loop_type<R (*)(A...)> {
 };
@@ -81,10 +86,14 @@ SATWARDEN_EACH_BODY(SATWARDEN_LOOP_BODY)
 
 // A call is the loop over rows filled with one tuple of argument values, a row for each argument: a
 // result for each. The rows' length is read from where the compiler cannot see it, so that the loop is
-// compiled for any length.
-constexpr std::size_t results_per_call = row_length;
-volatile std::size_t length = row_length;
+// compiled for any length. A kernel that takes an array runs its own loop over it: its rows are three
+// calls long (a loop that runs on past its first and its second), each call's arrays after the one's
+// before, at the same addresses in every call.
+constexpr std::size_t array_row_length = 3;
+template <class K> constexpr std::size_t results_per_call = has_arrays<K> ? array_row_length : row_length;
+template <class K> volatile std::size_t length = results_per_call<K>;
 template <class A, std::size_t i> A row[row_length];
+template <class T, std::size_t i> T array_row[array_row_length * satwarden_set::most_elements];
 // (filled by a call of its own, before the body's call: the caller, which inlines every body's calls,
 // stays small)
 template <class A> [[gnu::noinline]] void fill_row(A (&r)[row_length], std::uint64_t value)
@@ -93,19 +102,60 @@ template <class A> [[gnu::noinline]] void fill_row(A (&r)[row_length], std::uint
         argument = static_cast<A>(value);
     }
 }
+// An argument's row: an integer's, filled with its value; an array's, filled by fill_call.
+template <class A, std::size_t i>
+[[gnu::always_inline]] inline row_of<A> row_at([[maybe_unused]] const satwarden_set::tuple& t)
+{
+    if constexpr (satwarden_set::argument_kind<A>::array) {
+        return array_row<element_of<A>, i>;
+    } else {
+        fill_row(row<A, i>, t[i]);
+        return row<A, i>;
+    }
+}
 template <class B, std::size_t... i, class R>
-[[gnu::always_inline]] inline void call_rows(const B& b, const std::uint64_t (&t)[3], R* out,
+[[gnu::always_inline]] inline void call_rows(const B& b, const satwarden_set::tuple& t, R* out,
                                              std::index_sequence<i...>)
 {
     using kernel = decltype(b.pass.reference);
-    ((fill_row(row<satwarden_set::argument_at<kernel, i>, i>, t[i])), ...);
-    b.function(row<satwarden_set::argument_at<kernel, i>, i>..., out, length);
+    if constexpr (std::is_void_v<typename satwarden_set::kernel_type<kernel>::result>) {
+        b.function(row_at<satwarden_set::argument_at<kernel, i>, i>(t)..., length<kernel>);
+    } else {
+        b.function(row_at<satwarden_set::argument_at<kernel, i>, i>(t)..., out, length<kernel>);
+    }
 }
 template <class B, class R>
-[[gnu::always_inline]] inline void call_one(const B& b, const std::uint64_t (&t)[3], R* out)
+[[gnu::always_inline]] inline void call_one(const B& b, const satwarden_set::tuple& t, R* out)
 {
-    call_rows(b, t, out,
-              std::make_index_sequence<satwarden_set::kernel_type<decltype(b.pass.reference)>::arity>{});
+    call_rows(b, t, out, arguments_of<decltype(b.pass.reference)>{});
+}
+
+// Where the n-th call of a row has the array of its i-th argument: right after the one's before.
+template <class K, std::size_t i>
+element_of<satwarden_set::argument_at<K, i>>* written(const satwarden_set::choice& c, std::size_t n)
+{
+    return array_row<element_of<satwarden_set::argument_at<K, i>>, i> + n * c.of[i].length;
+}
+// Each call's arrays of a row filled with the tuple's.
+template <class K, std::size_t... i> void fill_rows(const satwarden_set::choice& c, std::index_sequence<i...>)
+{
+    using satwarden_set::argument_at;
+    (
+        [&] {
+            if constexpr (satwarden_set::argument_kind<argument_at<K, i>>::array) {
+                for (std::size_t n = 0; n < array_row_length; ++n) {
+                    std::memcpy(written<K, i>(c, n), array_at<element_of<argument_at<K, i>>, i, false>,
+                                c.of[i].length * sizeof(element_of<argument_at<K, i>>));
+                }
+            }
+        }(),
+        ...);
+}
+template <class K>
+[[gnu::noinline]] void fill_call(const satwarden_set::choice& c, const satwarden_set::tuple& t)
+{
+    fill_arrays<K>(c, t);
+    fill_rows<K>(c, arguments_of<K>{});
 }
 
 } // namespace

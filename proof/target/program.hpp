@@ -3,9 +3,11 @@
 //   program              its name, which begins each line it prints
 //   code                 what a body is, as a set's findings.txt names it: body, or inlined
 //   body_<kernel>        each body it calls (harness.hpp's body, SATWARDEN_EACH_BODY), the fixtures last
-//   results_per_call     how many results a call gives
+//   results_per_call<K>  how many results a call of a body of kernel type K gives
 //   call_one(b, t, out)  calls body b at the tuple of argument values t (each as a 64-bit word holds
 //                        it), inlined into the caller at every level, and writes the results to out
+//   fill_call<K>(c, t)   where K takes an array, fills the arrays of a call at the tuple t
+//   written<K, i>(c, n)  where the n-th of a call's results has the array of its i-th argument
 #pragma once
 
 #if !defined(__wasi__)
@@ -20,7 +22,7 @@
 
 namespace {
 
-template <class Result> Result results[results_per_call];
+template <class K> kept_result<K> results[results_per_call<K>];
 
 // What the check runs now: the body's pass and label, and the tuple it is called at, for the line that
 // a trap or a stop prints (stopped).
@@ -32,12 +34,41 @@ struct running {
 };
 running now{};
 
-// A tuple as the lines print it: "[1234, 3456]".
+// An array as the lines print it: its elements as runs of the same, "{0*31, 255}"; one written alone
+// as "out".
+void print_array(const satwarden_set::choice& c, std::size_t i, std::uint64_t word, const char* before)
+{
+    const satwarden_set::values& v = c.of[i];
+    const std::uint64_t mask = v.bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << v.bits) - 1;
+    const std::uint64_t sign = std::uint64_t{1} << (v.bits - 1);
+    std::printf("%s%s", before, v.filled ? "{" : "out");
+    for (std::size_t j = 0; j < v.length && v.filled;) {
+        // the element as its type holds it, then as a 64-bit word of its sign
+        std::uint64_t e = satwarden_set::filling_element(c, i, word, j) & mask;
+        e = v.is_signed && (e & sign) != 0 ? e | ~mask : e;
+        std::size_t n = 1;
+        while (j + n < v.length && (satwarden_set::filling_element(c, i, word, j + n) & mask) == (e & mask)) {
+            ++n;
+        }
+        print_value(e, v.is_signed, j == 0 ? "" : ", ");
+        if (n > 1) {
+            std::printf("*%llu", static_cast<unsigned long long>(n));
+        }
+        j += n;
+    }
+    std::printf("%s", v.filled ? "}" : "");
+}
+
+// A tuple as the lines print it: "[1234, 3456]", "[{0*32}, {0*31, 1}, 32]".
 void print_tuple(const satwarden_set::choice& c, const std::uint64_t* t)
 {
     std::printf("[");
     for (std::size_t i = 0; i < c.arity; ++i) {
-        print_value(t[i], c.of[i].is_signed, i == 0 ? "" : ", ");
+        if (c.of[i].length != 0) {
+            print_array(c, i, t[i], i == 0 ? "" : ", ");
+        } else {
+            print_value(t[i], c.of[i].is_signed, i == 0 ? "" : ", ");
+        }
     }
     std::printf("]");
 }
@@ -84,44 +115,108 @@ void print_tried(const satwarden_set::choice& c)
                 c.arity == 1 ? "argument values" : "tuples");
 }
 
-// Whether a body gives its reference's result at every tuple of argument values that the choice holds.
-// Where it does not, one line, as the checker's report names a disagreement: the pass's name and the
-// variant's label, the first tuple at which it differs with its reference's result and then the
-// body's, and at how many of the tuples it differs: "kernel_code: error: add12 wrong_once: [1234, 3456]
-// 4095!=4094, wrong at 1 of 16777216 tuples".
+// Where a call's results first differ from its reference's: in its result (argument is none), or in
+// an element of an array it writes, with both values.
+struct difference {
+    bool found;
+    std::size_t argument;
+    std::size_t element;
+    std::uint64_t reference;
+    std::uint64_t got;
+    bool is_signed;
+};
+constexpr std::size_t none = ~std::size_t{0};
+
+// The first element where the array of a call's i-th argument differs from its reference's, if it is
+// one the kernel may write.
+template <class K, std::size_t i>
+void compare_array(const satwarden_set::choice& c, std::size_t call, difference& d)
+{
+    using A = satwarden_set::argument_at<K, i>;
+    if constexpr (satwarden_set::argument_kind<A>::writable) {
+        using T = element_of<A>;
+        const T* got = written<K, i>(c, call);
+        for (std::size_t j = 0; j < c.of[i].length && !d.found; ++j) {
+            if (got[j] != array_at<T, i, true>[j]) {
+                d = {true,
+                     i,
+                     j,
+                     static_cast<std::uint64_t>(array_at<T, i, true>[j]),
+                     static_cast<std::uint64_t>(got[j]),
+                     std::is_signed_v<T>};
+            }
+        }
+    }
+}
+template <class K, std::size_t... i>
+void compare_arrays(const satwarden_set::choice& c, std::size_t call, difference& d,
+                    std::index_sequence<i...>)
+{
+    (compare_array<K, i>(c, call, d), ...);
+}
+
+// Whether a body gives its reference's results at every tuple of argument values that the choice holds:
+// its result, and every array it may write. Where it does not, one line, as the checker's report names
+// a disagreement: the pass's name and the variant's label, the first tuple at which it differs, where
+// (an array's element: the argument's place and the element's, "1[3]"), with its reference's value and
+// then the body's, and at how many of the tuples it differs: "kernel_code: error: add12 wrong_once:
+// [1234, 3456] 4095!=4094, wrong at 1 of 16777216 tuples".
 template <class B> bool check_every_tuple(const B& b, const satwarden_set::choice& c)
 {
-    using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
-    constexpr bool signed_result = std::is_signed_v<result>;
+    using K = decltype(b.pass.reference);
+    using result = kept_result<K>;
     std::uint64_t wrong = 0;
-    std::uint64_t t[3]{};
-    std::uint64_t first[3]{};
-    result first_ref{};
-    result first_got{};
+    satwarden_set::tuple t{};
+    satwarden_set::tuple first{};
+    difference first_difference{};
     std::printf("%s: checking %s %s\n", program, b.pass.name, b.label);
     now = {b.pass.name, b.label, &c, t};
     for (std::uint64_t k = 0; k < c.count; ++k) {
         satwarden_set::next_tuple(c, k, t);
-        const result ref = call_at(b.pass.reference, t);
-        call_one(b, t, results<result>);
-        for (const result got : results<result>) {
-            if (got != ref) {
-                if (wrong == 0) {
-                    std::memcpy(first, t, sizeof t);
-                    first_ref = ref;
-                    first_got = got;
-                }
-                ++wrong;
-                break;
+        result ref{};
+        if constexpr (has_arrays<K>) {
+            fill_arrays<K, true>(c, t);
+            fill_call<K>(c, t);
+        }
+        if constexpr (std::is_void_v<typename satwarden_set::kernel_type<K>::result>) {
+            call_at<true>(b.pass.reference, t);
+        } else {
+            ref = call_at<true>(b.pass.reference, t);
+        }
+        call_one(b, t, results<K>);
+        difference d{};
+        for (std::size_t n = 0; n < results_per_call<K> && !d.found; ++n) {
+            if (results<K>[n] != ref) {
+                d = {true,
+                     none,
+                     0,
+                     static_cast<std::uint64_t>(ref),
+                     static_cast<std::uint64_t>(results<K>[n]),
+                     std::is_signed_v<result>};
             }
+            if constexpr (has_arrays<K>) {
+                compare_arrays<K>(c, n, d, arguments_of<K>{});
+            }
+        }
+        if (d.found) {
+            if (wrong == 0) {
+                std::memcpy(first, t, sizeof t);
+                first_difference = d;
+            }
+            ++wrong;
         }
     }
     now = {};
     if (wrong != 0) {
+        const difference& d = first_difference;
         std::printf("%s: error: %s %s: ", program, b.pass.name, b.label);
         print_tuple(c, first);
-        print_value(static_cast<std::uint64_t>(first_ref), signed_result, " ");
-        print_value(static_cast<std::uint64_t>(first_got), signed_result, "!=");
+        if (d.argument != none) {
+            std::printf(" %llu[%llu]", static_cast<unsigned long long>(d.argument),
+                        static_cast<unsigned long long>(d.element));
+        }
+        print_value(d.reference, d.is_signed, " ");
+        print_value(d.got, d.is_signed, "!=");
         std::printf(", wrong at %llu of ", static_cast<unsigned long long>(wrong));
         print_tried(c);
         std::printf("\n");
@@ -157,10 +252,17 @@ template <class P> bool tell(const P& pass, every_tuple every)
         for (std::size_t i = 0; i < c.arity; ++i) {
             const std::uint64_t span = c.of[i].span;
             std::printf(i == 0 ? "" : " x ");
+            if (c.of[i].length != 0 && !c.of[i].filled) {
+                std::printf("1");
+                continue;
+            }
             if (span == ~std::uint64_t{0}) {
                 std::printf("18446744073709551616");
             } else {
                 std::printf("%llu", static_cast<unsigned long long>(span + 1));
+            }
+            if (c.of[i].length != 0) {
+                std::printf("^%llu", static_cast<unsigned long long>(c.of[i].length)); // an array's contents
             }
         }
         std::printf(" (its edge tuples, then drawn ones)\n");
@@ -229,7 +331,7 @@ constexpr std::uint64_t flow_calls = 256;
 // The k-th tuple of a pass, the one after the last where step is 1: a call of its own, so that the
 // caller, which inlines every body's calls, stays small.
 [[gnu::noinline]] void tuple_in_turn(const satwarden_set::choice& c, std::uint64_t k, std::uint64_t step,
-                                     std::uint64_t (&t)[3])
+                                     satwarden_set::tuple& t)
 {
     if (step == 1) {
         satwarden_set::next_tuple(c, k, t);
@@ -240,28 +342,62 @@ constexpr std::uint64_t flow_calls = 256;
 
 // Calls a body at every tuple its pass tries (with --flow, at flow_calls of them), from the caller, into
 // which it is inlined.
+// A secret array's elements, of the n-th call of a body, marked undefined after they are filled; each
+// written array's marked defined after the call.
+template <class K, std::size_t i> void mark_array(const satwarden_set::choice& c, std::size_t n, bool before)
+{
+    using A = satwarden_set::argument_at<K, i>;
+    if constexpr (satwarden_set::argument_kind<A>::array) {
+        const std::size_t size = c.of[i].length * sizeof(element_of<A>);
+        if (before && c.of[i].filled && !c.of[i].is_public) {
+            mark_undefined(written<K, i>(c, n), size);
+        } else if (!before && satwarden_set::argument_kind<A>::writable) {
+            mark_defined(written<K, i>(c, n), size);
+        }
+    }
+}
+template <class K, std::size_t... i>
+[[gnu::always_inline]] inline void mark_arrays(const satwarden_set::choice& c, bool before,
+                                               std::index_sequence<i...>)
+{
+    for (std::size_t n = 0; n < results_per_call<K>; ++n) {
+        (mark_array<K, i>(c, n, before), ...);
+    }
+}
+
+// Calls a body at every tuple its pass tries (with --flow, at flow_calls of them), from the caller, into
+// which it is inlined.
 template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const B& b)
 {
-    using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
-    std::uint64_t t[3]{};
+    using K = decltype(b.pass.reference);
+    satwarden_set::tuple t{};
     const std::uint64_t count = b.pass.tuples.count;
     const std::uint64_t step = tainting && count > flow_calls ? count / flow_calls : 1;
     for (std::uint64_t k = 0; k < count; k += step) {
         tuple_in_turn(b.pass.tuples, k, step, t);
+        if constexpr (has_arrays<K>) {
+            fill_call<K>(b.pass.tuples, t);
+        }
         if (tainting) {
             // a copy, so that the next tuple is made from words that stay defined; a public argument's
-            // word stays defined
-            std::uint64_t secret[3];
+            // word stays defined, and so do a public array's elements
+            satwarden_set::tuple secret;
             std::memcpy(secret, t, sizeof t);
             for (std::size_t i = 0; i < b.pass.tuples.arity; ++i) {
                 if (!b.pass.tuples.of[i].is_public) {
                     mark_undefined(&secret[i], sizeof secret[i]);
                 }
             }
-            call_one(b, secret, results<result>);
-            mark_defined(results<result>, sizeof results<result>);
+            if constexpr (has_arrays<K>) {
+                mark_arrays<K>(b.pass.tuples, true, arguments_of<K>{});
+            }
+            call_one(b, secret, results<K>);
+            mark_defined(results<K>, sizeof results<K>);
+            if constexpr (has_arrays<K>) {
+                mark_arrays<K>(b.pass.tuples, false, arguments_of<K>{});
+            }
         } else {
-            call_one(b, t, results<result>);
+            call_one(b, t, results<K>);
         }
     }
 }
@@ -271,10 +407,13 @@ template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const 
 // argument's. The witness watches nothing before call_every_value runs.
 template <class B> void call_first(const B& b)
 {
-    using result = typename satwarden_set::kernel_type<decltype(b.pass.reference)>::result;
-    std::uint64_t t[3]{};
+    using K = decltype(b.pass.reference);
+    satwarden_set::tuple t{};
     satwarden_set::next_tuple(b.pass.tuples, 0, t);
-    call_one(b, t, results<result>);
+    if constexpr (has_arrays<K>) {
+        fill_call<K>(b.pass.tuples, t);
+    }
+    call_one(b, t, results<K>);
 }
 [[gnu::noinline]] void call_each_once()
 {

@@ -1,16 +1,21 @@
 // What the proof reads of a kernel set: the folder's kernel_set.hpp, which lists its passes as
 //   SATWARDEN_KERNEL_SET(pass, variant)   pass(<name>, <first>, <end>, <reference>)
-//                                         pass(<name>, <range>, [<range>, [<range>,]] <reference>)
+//                                         pass(<name>, <range>, [<range>, ...] <reference>)
 //                                         variant(<pass>, <label>, <function>) ...
-// each pass with the values it tries of each argument of its reference, then its reference; each
-// variant with its pass, a label and its function, whose kernel is named <pass>_<label>. A reference of
-// one argument may take the half-open range <first> to <end>; else each argument's range is written
-// range(<first>, <end>), half-open too, or every, each value of the argument's type, and an argument
-// that is public (a length, a shift count, a key's size) public_(<range>): the witnesses compare its
-// calls' paths and addresses only among tuples of the same public values, and the data-flow witness
-// never marks it. At least one argument of a pass is secret. Which tuples of them a pass tries is
-// tuples.hpp's. The set is checked here when it is compiled: each failed check is
-// one line, "kernel set: error: ...".
+// each pass with the values it tries of each argument of its reference (one to four), then its
+// reference; each variant with its pass, a label and its function, whose kernel is named
+// <pass>_<label>. A reference of one argument may take the half-open range <first> to <end>; else each
+// argument's range is written range(<first>, <end>), half-open too, or every, each value of the
+// argument's type, and an argument that is public (a length, a shift count, a key's size)
+// public_(<range>): the witnesses compare its calls' paths and addresses only among tuples of the same
+// public values, and the data-flow witness never marks it. At least one argument of a pass is secret.
+// An argument that is a pointer to integers is an array of a fixed length, written with its element
+// type: in<T>(<length>), which the kernel reads (const, or not); inout<T>(<length>), which it reads and
+// writes; out<T>(<length>), which it writes alone (at most most_elements elements). The tuples give an
+// in or inout array's contents (public_(in<T>(n)) too); after each call the result, where the kernel
+// returns one (it may return void), and every array it may write are compared with its reference's.
+// Which tuples of them a pass tries is tuples.hpp's. The set is checked here when it is compiled: each
+// failed check is one line, "kernel set: error: ...".
 #pragma once
 
 #include <cstddef>
@@ -31,7 +36,11 @@ namespace satwarden_set {
 // An integer type of at most this many bits (bool is no integer here).
 template <class T> constexpr bool integer_of(std::size_t bits)
 {
-    return std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) * 8 <= bits;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        return sizeof(T) * 8 <= bits;
+    } else {
+        return false;
+    }
 }
 
 // The i-th of some types, void past the last.
@@ -45,12 +54,32 @@ template <std::size_t i, class A0, class... A>
 requires(i > 0) struct nth<i, A0, A...> : nth<i - 1, A...> {
 };
 
-// A kernel: a function of one to three integers of at most 64 bits each to an integer of at most 64 bits.
+// An argument of a kernel: an integer of at most 64 bits, or a pointer to them (an array), which the
+// kernel may write where they are not const.
+template <class A> struct argument_kind {
+    using element = A;
+    static constexpr bool array = false;
+    static constexpr bool valid = integer_of<A>(64);
+    static constexpr bool to_pointer = false;
+    static constexpr bool writable = false;
+};
+template <class T> struct argument_kind<T*> {
+    using element = std::remove_cv_t<T>;
+    static constexpr bool array = true;
+    static constexpr bool valid = integer_of<element>(64);
+    static constexpr bool to_pointer = std::is_pointer_v<element>;
+    static constexpr bool writable = !std::is_const_v<T>;
+};
+
+// A kernel: a function of one to four arguments, each an integer of at most 64 bits or an array of them,
+// to an integer of at most 64 bits, or to nothing where it writes an array.
 template <class K> struct kernel_type {
     static constexpr bool function = false;
     static constexpr std::size_t arity = 0;
     static constexpr bool integers = true;
+    static constexpr bool to_pointers = false;
     static constexpr bool integer_result = true;
+    static constexpr bool compared = true;
     static constexpr bool valid = false;
 };
 template <class R, class... A> struct kernel_type<R (*)(A...)> {
@@ -58,9 +87,12 @@ template <class R, class... A> struct kernel_type<R (*)(A...)> {
     using result = R;
     static constexpr bool function = true;
     static constexpr std::size_t arity = sizeof...(A);
-    static constexpr bool integers = (integer_of<A>(64) && ...);
-    static constexpr bool integer_result = integer_of<R>(64);
-    static constexpr bool valid = arity >= 1 && arity <= 3 && integers && integer_result;
+    static constexpr bool integers = (argument_kind<A>::valid && ...);
+    static constexpr bool to_pointers = (argument_kind<A>::to_pointer || ...);
+    static constexpr bool integer_result = integer_of<R>(64) || std::is_void_v<R>;
+    static constexpr bool compared = !std::is_void_v<R> || (argument_kind<A>::writable || ...);
+    static constexpr bool valid =
+        arity >= 1 && arity <= most_arguments && integers && integer_result && compared;
 };
 template <class R, class... A> struct kernel_type<R (*)(A...) noexcept> : kernel_type<R (*)(A...)> {
 };
@@ -78,7 +110,25 @@ template <class F, class E> constexpr ends<F, E> range(F first, E end)
 }
 struct every_value {};
 inline constexpr every_value every{};
-// An argument's range marked public: public_(every), public_(range(0, 33)).
+// An array argument as the list writes it, of its element type and length: in<std::uint8_t>(32), read
+// alone; inout<std::uint64_t>(8), read and written; out<std::int16_t>(256), written alone.
+enum class access { read, both, written };
+template <class T, access a> struct array_item {
+    std::size_t length;
+};
+template <class T> constexpr array_item<T, access::read> in(std::size_t length)
+{
+    return {length};
+}
+template <class T> constexpr array_item<T, access::both> inout(std::size_t length)
+{
+    return {length};
+}
+template <class T> constexpr array_item<T, access::written> out(std::size_t length)
+{
+    return {length};
+}
+// An argument's range marked public: public_(every), public_(range(0, 33)), public_(in<T>(n)).
 template <class R> struct public_range {
     R of;
 };
@@ -106,6 +156,14 @@ template <class A> constexpr bool outside(every_value)
 {
     return false;
 }
+template <class A, class T, access a> constexpr bool outside(array_item<T, a>)
+{
+    return false;
+}
+template <class T, access a> constexpr bool empty(array_item<T, a>)
+{
+    return false;
+}
 template <class R> constexpr bool empty(public_range<R> r)
 {
     return empty(r.of);
@@ -127,6 +185,14 @@ template <class A> constexpr values values_of(every_value)
     return values_from<A>(static_cast<std::uint64_t>(std::numeric_limits<A>::min()),
                           static_cast<std::uint64_t>(std::numeric_limits<A>::max()));
 }
+template <class A, class T, access a> constexpr values values_of(array_item<T, a> r)
+{
+    values v = values_of<T>(every);
+    v.length = r.length;
+    v.filled = a != access::written;
+    v.written = argument_kind<A>::writable;
+    return v;
+}
 template <class A, class R> constexpr values values_of(public_range<R> r)
 {
     values v = values_of<A>(r.of);
@@ -140,18 +206,74 @@ template <class I> constexpr bool is_range = false;
 template <class F, class E>
 constexpr bool is_range<ends<F, E>> = std::is_integral_v<F>&& std::is_integral_v<E>;
 template <> constexpr bool is_range<every_value> = true;
+template <class T, access a> constexpr bool is_range<array_item<T, a>> = true;
 template <class I> constexpr bool is_public = false;
 template <class R> constexpr bool is_public<public_range<R>> = true;
 template <class R> constexpr bool is_range<public_range<R>> = is_range<R> && !is_public<R>;
+template <class I> constexpr bool holds_secret = !is_public<I>; // (an array written alone holds nothing)
+template <class T> constexpr bool holds_secret<array_item<T, access::written>> = false;
+template <class I> constexpr bool is_array = false;
+template <class T, access a> constexpr bool is_array<array_item<T, a>> = true;
+template <class R> constexpr bool is_array<public_range<R>> = is_array<R>;
 template <class... I> constexpr bool two_integers = false;
 template <class F, class E> constexpr bool two_integers<F, E> = std::is_integral_v<F>&& std::is_integral_v<E>;
 template <class... I> constexpr bool first_and_end(I...)
 {
     return two_integers<I...>;
 }
-enum fault { no_fault, not_ranges, other_count, empty_range, outside_type, all_public };
+enum fault {
+    no_fault,
+    not_ranges,
+    other_count,
+    empty_range,
+    outside_type,
+    all_public,
+    no_length,
+    no_pointer,
+    no_element,
+    long_array,
+    other_element,
+    const_written,
+    public_written
+};
+// What is wrong with an argument's item: an array for an integer, or none for a pointer; an array
+// without elements, of too many, of another type, written through const, or written alone and public.
+template <class A, class I> constexpr fault array_fault(I)
+{
+    return argument_kind<A>::array ? no_length : no_fault;
+}
+template <class A, class T, access a> constexpr fault array_fault(array_item<T, a> r)
+{
+    if constexpr (!argument_kind<A>::array) {
+        return no_pointer;
+    } else if constexpr (!std::is_same_v<T, typename argument_kind<A>::element>) {
+        return other_element;
+    } else if constexpr (a != access::read && !argument_kind<A>::writable) {
+        return const_written;
+    } else {
+        return r.length == 0 ? no_element : r.length > most_elements ? long_array : no_fault;
+    }
+}
+template <class A, class R> constexpr fault array_fault(public_range<R> r)
+{
+    if constexpr (is_array<R>) {
+        const fault f = array_fault<A>(r.of);
+        return f == no_fault &&
+                       std::is_same_v<R, array_item<typename argument_kind<A>::element, access::written>>
+                   ? public_written
+                   : f;
+    } else {
+        return array_fault<A>(r.of);
+    }
+}
 template <class K, std::size_t... i, class... I> constexpr fault fault_in(std::index_sequence<i...>, I... r)
 {
+    const fault arrays[] = {array_fault<argument_at<K, i>>(r)...};
+    for (const fault f : arrays) {
+        if (f != no_fault) {
+            return f;
+        }
+    }
     if ((empty(r) || ...)) {
         return empty_range;
     }
@@ -165,7 +287,7 @@ template <class K, class... I> constexpr fault fault_of(I... items)
         return not_ranges;
     } else if constexpr (sizeof...(I) != kernel_type<K>::arity) {
         return other_count;
-    } else if constexpr ((is_public<I> && ...)) {
+    } else if constexpr (!(holds_secret<I> || ...)) {
         return all_public;
     } else {
         return fault_in<K>(std::index_sequence_for<I...>{}, items...);
@@ -179,6 +301,11 @@ template <class K> struct pass {
     const char* reference_name;
     choice tuples;
 };
+// Whether the list's items fit the reference (an array for each pointer, a range for each integer).
+template <class K, std::size_t... i, class... I> constexpr bool fit(std::index_sequence<i...> at, I... r)
+{
+    return fault_in<K>(at, r...) == no_fault;
+}
 template <class K, std::size_t... i, class... I> constexpr choice choice_of(std::index_sequence<i...>, I... r)
 {
     const values of[] = {values_of<argument_at<K, i>>(r)...};
@@ -191,6 +318,9 @@ constexpr pass<K> pass_of(const char* name, K reference, const char* reference_n
         return pass_of(name, reference, reference_name, range(items...));
     } else if constexpr (kernel_type<K>::valid && (is_range<I> && ...) &&
                          sizeof...(I) == kernel_type<K>::arity) {
+        if (!fit<K>(std::index_sequence_for<I...>{}, items...)) {
+            return {name, reference, reference_name, {}};
+        }
         return {name, reference, reference_name, choice_of<K>(std::index_sequence_for<I...>{}, items...)};
     } else {
         return {name, reference, reference_name, {}};
@@ -289,19 +419,25 @@ SATWARDEN_KERNEL_SET(SATWARDEN_CHECK_PASS_NAME, SATWARDEN_CHECK_KERNEL_NAME)
                   "kernel set: error: pass " #p ": its reference " #ref " is no function");                  \
     static_assert(!kernel_type<decltype(&ref)>::function || kernel_type<decltype(&ref)>::arity > 0,          \
                   "kernel set: error: pass " #p ": its reference " #ref " takes no argument");               \
-    static_assert(kernel_type<decltype(&ref)>::arity <= 3,                                                   \
-                  "kernel set: error: pass " #p ": its reference " #ref " takes more than three arguments"); \
-    static_assert(kernel_type<decltype(&ref)>::integers,                                                     \
+    static_assert(kernel_type<decltype(&ref)>::arity <= most_arguments,                                      \
+                  "kernel set: error: pass " #p ": its reference " #ref " takes more than four arguments");  \
+    static_assert(!kernel_type<decltype(&ref)>::to_pointers,                                                 \
                   "kernel set: error: pass " #p ": an argument of its reference " #ref                       \
-                  " is no integer of at most 64 bits");                                                      \
+                  " is a pointer to pointers, where an array holds integers");                               \
+    static_assert(kernel_type<decltype(&ref)>::to_pointers || kernel_type<decltype(&ref)>::integers,         \
+                  "kernel set: error: pass " #p ": an argument of its reference " #ref                       \
+                  " is neither an integer of at most 64 bits nor a pointer to them");                        \
     static_assert(kernel_type<decltype(&ref)>::integer_result,                                               \
                   "kernel set: error: pass " #p ": its reference " #ref                                      \
                   " gives no integer of at most 64 bits");                                                   \
+    static_assert(kernel_type<decltype(&ref)>::compared,                                                     \
+                  "kernel set: error: pass " #p ": its reference " #ref                                      \
+                  " gives no result and writes no array: nothing of it to compare");                         \
     static_assert(                                                                                           \
         !kernel_type<decltype(&ref)>::valid || fault_of<decltype(&ref)>(__VA_ARGS__) != not_ranges,          \
         "kernel set: error: pass " #p ": " #__VA_ARGS__                                                      \
-        " are neither its first and end values nor a range(first, end), every or public_(...) of either "    \
-        "for each argument");                                                                                \
+        " are neither its first and end values nor a range(first, end), every, an array or public_(...) of " \
+        "them for each argument");                                                                           \
     static_assert(!kernel_type<decltype(&ref)>::valid ||                                                     \
                       fault_of<decltype(&ref)>(__VA_ARGS__) != other_count,                                  \
                   "kernel set: error: pass " #p ": its ranges " #__VA_ARGS__                                 \
@@ -310,6 +446,31 @@ SATWARDEN_KERNEL_SET(SATWARDEN_CHECK_PASS_NAME, SATWARDEN_CHECK_KERNEL_NAME)
                       fault_of<decltype(&ref)>(__VA_ARGS__) != all_public,                                   \
                   "kernel set: error: pass " #p ": its ranges " #__VA_ARGS__                                 \
                   " mark every argument public_(...): none is secret, which the witnesses watch");           \
+    SATWARDEN_CHECK_ARRAY(p, ref, no_length,                                                                 \
+                          ": its reference " #ref " takes a pointer, where its ranges " #__VA_ARGS__         \
+                          " give no array of a length for it: in<T>(n), inout<T>(n) or out<T>(n)",           \
+                          __VA_ARGS__)                                                                       \
+    SATWARDEN_CHECK_ARRAY(                                                                                   \
+        p, ref, no_pointer,                                                                                  \
+        ": of its ranges " #__VA_ARGS__ ", an array stands for an argument that is no pointer", __VA_ARGS__) \
+    SATWARDEN_CHECK_ARRAY(p, ref, other_element,                                                             \
+                          ": of its ranges " #__VA_ARGS__ ", an array's element type is not its argument's", \
+                          __VA_ARGS__)                                                                       \
+    SATWARDEN_CHECK_ARRAY(p, ref, const_written,                                                             \
+                          ": of its ranges " #__VA_ARGS__                                                    \
+                          ", an array is written (inout, out), where its reference takes it as const",       \
+                          __VA_ARGS__)                                                                       \
+    SATWARDEN_CHECK_ARRAY(p, ref, no_element, ": of its ranges " #__VA_ARGS__ ", an array has no element",   \
+                          __VA_ARGS__)                                                                       \
+    SATWARDEN_CHECK_ARRAY(p, ref, long_array,                                                                \
+                          ": of its ranges " #__VA_ARGS__                                                    \
+                          ", an array has more than 1024 elements, the most that an array argument may",     \
+                          __VA_ARGS__)                                                                       \
+    SATWARDEN_CHECK_ARRAY(                                                                                   \
+        p, ref, public_written,                                                                              \
+        ": of its ranges " #__VA_ARGS__                                                                      \
+        ", an array written alone (out) is marked public_(...): it holds no value to mark",                  \
+        __VA_ARGS__)                                                                                         \
     static_assert(!kernel_type<decltype(&ref)>::valid || !first_and_end(__VA_ARGS__) ||                      \
                       fault_of<decltype(&ref)>(__VA_ARGS__) != empty_range,                                  \
                   "kernel set: error: pass " #p                                                              \
@@ -328,6 +489,9 @@ SATWARDEN_KERNEL_SET(SATWARDEN_CHECK_PASS_NAME, SATWARDEN_CHECK_KERNEL_NAME)
                       fault_of<decltype(&ref)>(__VA_ARGS__) != outside_type,                                 \
                   "kernel set: error: pass " #p ": of its ranges " #__VA_ARGS__                              \
                   ", one lies outside its argument's type");
+#define SATWARDEN_CHECK_ARRAY(p, ref, f, message, ...)                                                       \
+    static_assert(!kernel_type<decltype(&ref)>::valid || fault_of<decltype(&ref)>(__VA_ARGS__) != f,         \
+                  "kernel set: error: pass " #p message);
 // Each variant of its reference's type: the configure step names both types where it is not
 // (set_listing.cpp), and the programs that run the set do not compile.
 #ifdef SATWARDEN_LISTING

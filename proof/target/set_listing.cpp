@@ -7,6 +7,7 @@
 //   satwarden-kernel-set: reference-type <pass> <its reference's type, as the compiler spells it>
 //   satwarden-kernel-set: type <pass>_<label> <its function's type>
 //   satwarden-kernel-set: tries <pass> every|chosen <how many tuples> <first>..<last> of each argument
+//                         (of an array, its elements' and *<its length>, or out*<its length>)
 // and, for each variant, the name of a type that has its function as a template argument,
 // satwarden_symbol_of_<pass>_<label><&function>, in which the compiler mangles the function's symbol
 // ("29satwarden_symbol_of_min8_maskIXadL_Z9min8_masktEEE"), so that the configure step finds which
@@ -25,7 +26,8 @@
 #define SATWARDEN_LIST_VARIANT(p, label, fn)                                                                 \
     "satwarden-kernel-set: kernel " #p "_" #label " " #p " " #label " " #fn "\n"
 extern const char satwarden_kernel_set_listing[];
-const char satwarden_kernel_set_listing[] = "\n" SATWARDEN_KERNEL_SET(SATWARDEN_LIST_PASS, SATWARDEN_LIST_VARIANT);
+const char satwarden_kernel_set_listing[] =
+    "\n" SATWARDEN_KERNEL_SET(SATWARDEN_LIST_PASS, SATWARDEN_LIST_VARIANT);
 
 namespace {
 
@@ -95,9 +97,17 @@ constexpr line tries_line(const char* pass, const satwarden_set::choice& c)
     put(l, size, c.count);
     for (std::size_t i = 0; i < c.arity; ++i) {
         put(l, size, " ");
-        put_value(l, size, c.of[i].first, c.of[i].is_signed);
-        put(l, size, "..");
-        put_value(l, size, c.of[i].first + c.of[i].span, c.of[i].is_signed);
+        if (c.of[i].length != 0 && !c.of[i].filled) {
+            put(l, size, "out");
+        } else {
+            put_value(l, size, c.of[i].first, c.of[i].is_signed);
+            put(l, size, "..");
+            put_value(l, size, c.of[i].first + c.of[i].span, c.of[i].is_signed);
+        }
+        if (c.of[i].length != 0) {
+            put(l, size, "*");
+            put(l, size, c.of[i].length);
+        }
     }
     put(l, size, "\n");
     return l;
@@ -108,7 +118,7 @@ constexpr line tries_line(const char* pass, const satwarden_set::choice& c)
 // One line for each reference's type and each variant's, in the program, for the configure step to read.
 #define SATWARDEN_TYPE_OF_PASS(p, ...)                                                                       \
     extern const auto satwarden_type_of_##p = typed_line<decltype(&SATWARDEN_REFERENCE(__VA_ARGS__))>(       \
-        "\nsatwarden-kernel-set: reference-type " #p " ");                                                     \
+        "\nsatwarden-kernel-set: reference-type " #p " ");                                                   \
     extern constinit const line satwarden_tries_##p = tries_line(#p, satwarden_set::pass_##p.tuples);
 #define SATWARDEN_TYPE_OF_VARIANT(p, label, fn)                                                              \
     extern const auto satwarden_type_of_##p##_##label =                                                      \
