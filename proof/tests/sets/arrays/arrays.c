@@ -2,36 +2,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-int equal_ref(const uint8_t *a, const uint8_t *b, size_t length)
-{
-    for (size_t i = 0; i < length; ++i) {
-        if (a[i] != b[i]) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-/* every byte's difference gathered, then one test of the gathered bits without a branch */
-int equal_or(const uint8_t *a, const uint8_t *b, size_t length)
-{
-    uint32_t d = 0;
-    for (size_t i = 0; i < length; ++i) {
-        d |= (uint32_t)(a[i] ^ b[i]);
-    }
-    return (int)((0U - d) >> 31);
-}
-
-/* right at every value, but it stops at the first byte that differs: its time says where */
-int equal_early(const uint8_t *a, const uint8_t *b, size_t length)
-{
-    size_t i = 0;
-    while (i < length && a[i] == b[i]) {
-        ++i;
-    }
-    return i != length;
-}
-
 void swap_ref(uint64_t *a, uint64_t *b, uint64_t bit)
 {
     if (bit != 0) {

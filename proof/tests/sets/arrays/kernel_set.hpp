@@ -1,18 +1,13 @@
 // A kernel set of arrays, for the proof's own tests (matrix_of_set_arrays): functions as C libraries
-// write them, with arrays in and out, a public length and void results. A comparison of two buffers in
-// constant time beside one that stops at the first byte that differs (a leak of where they differ), a
-// conditional swap of two arrays of limbs beside one that leaves the last limb out (wrong at the tuples
-// that swap it), and a decoding of bytes into the bits of an array of words, every one of its inputs
-// tried.
+// write them, with arrays in and out and void results (examples/buffers has more). A conditional swap of
+// two arrays of limbs beside one that leaves the last limb out (wrong at the tuples that swap it, at an
+// element that its line names), and a decoding of bytes into the bits of an array of words, every one
+// of its inputs tried.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 extern "C" {
-int equal_ref(const std::uint8_t* a, const std::uint8_t* b, std::size_t length);
-int equal_or(const std::uint8_t* a, const std::uint8_t* b, std::size_t length);
-int equal_early(const std::uint8_t* a, const std::uint8_t* b, std::size_t length);
 void swap_ref(std::uint64_t* a, std::uint64_t* b, std::uint64_t bit);
 void swap_mask(std::uint64_t* a, std::uint64_t* b, std::uint64_t bit);
 void swap_short(std::uint64_t* a, std::uint64_t* b, std::uint64_t bit);
@@ -22,9 +17,6 @@ void bits_mask(std::int16_t* r, const std::uint8_t* m);
 
 // clang-format off
 #define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
-    pass(equal, in<std::uint8_t>(16), in<std::uint8_t>(16), public_(range(16, 17)), equal_ref)              \
-    variant(equal, or, equal_or)                                                                             \
-    variant(equal, early, equal_early)                                                                       \
     pass(swap, inout<std::uint64_t>(4), inout<std::uint64_t>(4), range(0, 2), swap_ref)                      \
     variant(swap, mask, swap_mask)                                                                           \
     variant(swap, short, swap_short)                                                                         \
