@@ -101,8 +101,9 @@ CPUINFO = {"mips32": "system type\t\t: qemu\nprocessor\t\t: 0\ncpu model\t\t: MI
 
 def reports(xml_text):
     """memcheck's XML, read in order: ("body", n) for each client message "satwarden flow <n>", and
-    ("report", kind, [ip, ...], origin) for each report, its innermost frame first, origin the innermost
-    frame's ip where memcheck traced the undefined value to a client request (--track-origins), else None."""
+    ("report", kind, [ip, ...], origin) for each report, its innermost frame first, origin the frames'
+    ips, innermost first, where memcheck traced the undefined value to a client request (--track-origins),
+    else None."""
     try:
         root = ElementTree.fromstring(xml_text)
     except ElementTree.ParseError as e:
@@ -114,15 +115,16 @@ def reports(xml_text):
             stacks = item.findall("stack")
             ips = [[int(frame.findtext("ip"), 16) for frame in stack] for stack in stacks]
             requested = any((aux.text or "").endswith(REQUESTED) for aux in item.findall("auxwhat"))
-            origin = ips[1][0] if requested and len(ips) > 1 and ips[1] else None
+            origin = ips[1] if requested and len(ips) > 1 and ips[1] else None
             yield "report", item.findtext("kind"), ips[0] if ips else [], origin
 
 
 def findings(events, listed, holding, traced=True):
     """{(kernel, code): {row kind: [(ip, function start)]}} of the reports in the bodies' calls: those
     after a body's client message and before the next, where traced of a value that the calls' marking
-    made undefined (a client request in the caller, listed.caller); and how many others came in the
-    calls."""
+    made undefined (a client request in the caller, listed.caller, or in code it calls: clang's -Oz on
+    AArch64 outlines the requests' sequences into functions of their own); and how many others came in
+    the calls."""
     found, body, others = {}, None, 0
     for event in events:
         if event[0] == "body":
@@ -131,8 +133,8 @@ def findings(events, listed, holding, traced=True):
         _, kind, ips, origin = event
         if body is None or not ips:
             continue  # start-up's, before the first body's message; the C library's exit's, after the last
-        marker = holding(origin) if origin is not None else None
-        if traced and (marker is None or marker.start != listed.caller):
+        markers = [holding(ip) for ip in origin or []]
+        if traced and not any(marker is not None and marker.start == listed.caller for marker in markers):
             others += 1  # undefined from elsewhere: a stack slot that memcheck takes as new, where the ABI keeps it
             continue
         for each in listed.bodies:  # every body of the same code whose secrets hold this one's

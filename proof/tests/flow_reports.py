@@ -15,10 +15,11 @@ import disassembly  # noqa: E402
 import flow_witness  # noqa: E402
 
 # A program of two bodies, one at an address that a second kernel's pointer shares (its code folded into
-# the other's), a helper, the harness's caller and the C library's malloc.
+# the other's), a helper, the harness's caller, a piece of it that the compiler outlined, and the C
+# library's malloc.
 TABLE = [disassembly.Symbol("mask", 0x1000, 0x40), disassembly.Symbol("lookup", 0x1040, 0x40),
          disassembly.Symbol("helper", 0x1080, 0x40), disassembly.Symbol("call_every_value", 0x2000, 0x100),
-         disassembly.Symbol("malloc", 0x3000, 0x100)]
+         disassembly.Symbol("OUTLINED_FUNCTION_0", 0x2100, 0x20), disassembly.Symbol("malloc", 0x3000, 0x100)]
 LISTED = bodies.Listing(0x2000, 0x2100, [bodies.Body(0x1000, 0, 255, "clamp_mask", "body"),
                                          bodies.Body(0x1040, 0, 255, "clamp_lookup", "body"),
                                          bodies.Body(0x1000, 0, 255, "clamp_folded", "body")])
@@ -26,10 +27,10 @@ LISTED = bodies.Listing(0x2000, 0x2100, [bodies.Body(0x1000, 0, 255, "clamp_mask
 
 def report(kind, *ips, origin=("client request", 0x2008)):
     """A report of memcheck's, of a value that memcheck traced to where origin says (the marking, in the
-    caller: a client request at 0x2008)."""
+    caller: a client request at 0x2008), its frames innermost first."""
     frames = "".join(f"<frame><ip>{ip:#X}</ip></frame>" for ip in ips)
     created = f"<auxwhat>Uninitialised value was created by a {origin[0]}</auxwhat>" \
-              f"<stack><frame><ip>{origin[1]:#X}</ip></frame></stack>"
+              f"<stack>{''.join(f'<frame><ip>{ip:#X}</ip></frame>' for ip in origin[1:])}</stack>"
     return f"<error><kind>{kind}</kind><stack>{frames}</stack>{created}</error>"
 
 
@@ -54,6 +55,11 @@ CASES = [
      [mark(0), report("UninitCondition", 0x2010, origin=("stack allocation", 0x1004)),
       report("UninitCondition", 0x1010, 0x2010, origin=("client request", 0x1090)),
       report("UninitValue", 0x1050, 0x2020, origin=("heap allocation", 0x3010))], {}, 3),
+    ("a report of a value that a client request made undefined in a piece of the caller that the compiler"
+     " outlined, which the caller calls",
+     [mark(0), report("UninitCondition", 0x1010, 0x2010, origin=("client request", 0x2108, 0x2010))],
+     {("clamp_mask", "body"): {"secretbranch": [(0x1010, 0x1000)]},
+      ("clamp_folded", "body"): {"secretbranch": [(0x1010, 0x1000)]}}),
     ("the same reports where memcheck did not trace their origins: each counts",
      [mark(0), report("UninitCondition", 0x1010, 0x2010, origin=("stack allocation", 0x1004))],
      {("clamp_mask", "body"): {"secretbranch": [(0x1010, 0x1000)]},
