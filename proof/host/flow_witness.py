@@ -13,7 +13,8 @@ marked), then each body at 256 tuples spread over those its pass tries (program.
 the order of its listing, each body's calls after a client message "satwarden flow <n>", n its place in
 the listing, and after the last body's "satwarden flow <number of bodies>". A report belongs to the body
 whose calls it came in, between its message and the next (the harness between the calls decides nothing
-by a marked word: it calls with a copy of the tuple): one from start-up, before the first message, or
+by a marked word: it calls with a copy of the tuple, and marks what a call reads from memory, its arrays
+and kernel_loops' rows, after it fills them): one from start-up, before the first message, or
 from the C library's exit, after the last, is left out by where it comes, never by a suppression, and
 whatever memcheck's unwinder makes of its stack (on i686 it often stops at the innermost frame). Each
 report of a body's calls whose undefined value memcheck traces to a client request of the caller (its

@@ -11,6 +11,10 @@
 
 #include "set.hpp"
 
+#if defined(SATWARDEN_FLOW)
+#include <memcheck.h>
+#endif
+
 // The fixtures: kernels that leak their argument through time, each in its own way, which the tools
 // must find at every level, else they are blind. Each is a pass of its own, named after its way, whose
 // one variant is the fixture, and which runs over the argument values -256 to 255.
@@ -208,6 +212,23 @@ template <class K, std::size_t... i> constexpr bool takes_array(std::index_seque
 }
 template <class K> constexpr bool has_arrays = takes_array<K>(arguments_of<K>{});
 template <class A> using element_of = typename satwarden_set::argument_kind<A>::element;
+
+// Memory marked undefined for memcheck (the data-flow witness), and defined again; nothing in a build
+// that no such witness runs.
+[[gnu::always_inline]] inline void mark_undefined([[maybe_unused]] const void* at,
+                                                  [[maybe_unused]] std::size_t size)
+{
+#if defined(SATWARDEN_FLOW)
+    VALGRIND_MAKE_MEM_UNDEFINED(at, size);
+#endif
+}
+[[gnu::always_inline]] inline void mark_defined([[maybe_unused]] const void* at,
+                                                [[maybe_unused]] std::size_t size)
+{
+#if defined(SATWARDEN_FLOW)
+    VALGRIND_MAKE_MEM_DEFINED(at, size);
+#endif
+}
 
 // Where each call's arrays lie, the i-th argument's: the same for every call, so that the witnesses
 // compare paths and addresses from one call to the next; the reference's apart, so that both results

@@ -33,10 +33,16 @@ template <class B, class R>
         out[0] = call_at(b.function, t);
     }
 }
-template <class K> void fill_call(const satwarden_set::choice& c, const satwarden_set::tuple& t)
+template <class K>
+[[gnu::always_inline]] inline void fill_call([[maybe_unused]] const satwarden_set::choice& c,
+                                             [[maybe_unused]] const satwarden_set::tuple& t)
 {
-    fill_arrays<K>(c, t);
+    if constexpr (has_arrays<K>) {
+        fill_arrays<K>(c, t);
+    }
 }
+// (the integer arguments are the call's own words)
+template <class K> [[gnu::always_inline]] inline void mark_rows(const satwarden_set::choice&) {}
 template <class K, std::size_t i>
 element_of<satwarden_set::argument_at<K, i>>* written(const satwarden_set::choice&, std::size_t)
 {

@@ -94,22 +94,21 @@ template <class K> constexpr std::size_t results_per_call = has_arrays<K> ? arra
 template <class K> volatile std::size_t length = results_per_call<K>;
 template <class A, std::size_t i> A row[row_length];
 template <class T, std::size_t i> T array_row[array_row_length * satwarden_set::most_elements];
-// (filled by a call of its own, before the body's call: the caller, which inlines every body's calls,
-// stays small)
+// (filled by fill_call, before the body's call, from the tuple's words, so that no code of the harness
+// handles a word marked for memcheck)
 template <class A> [[gnu::noinline]] void fill_row(A (&r)[row_length], std::uint64_t value)
 {
     for (auto& argument : r) {
         argument = static_cast<A>(value);
     }
 }
-// An argument's row: an integer's, filled with its value; an array's, filled by fill_call.
-template <class A, std::size_t i>
-[[gnu::always_inline]] inline row_of<A> row_at([[maybe_unused]] const satwarden_set::tuple& t)
+// An argument's row, as fill_call filled it: an integer's, its value in each place; an array's, the
+// arrays of the calls one after another.
+template <class A, std::size_t i> [[gnu::always_inline]] inline row_of<A> row_at(const satwarden_set::tuple&)
 {
     if constexpr (satwarden_set::argument_kind<A>::array) {
         return array_row<element_of<A>, i>;
     } else {
-        fill_row(row<A, i>, t[i]);
         return row<A, i>;
     }
 }
@@ -136,8 +135,9 @@ element_of<satwarden_set::argument_at<K, i>>* written(const satwarden_set::choic
 {
     return array_row<element_of<satwarden_set::argument_at<K, i>>, i> + n * c.of[i].length;
 }
-// Each call's arrays of a row filled with the tuple's.
-template <class K, std::size_t... i> void fill_rows(const satwarden_set::choice& c, std::index_sequence<i...>)
+// Each argument's row filled with the tuple's: an integer's value in each place, each call's array.
+template <class K, std::size_t... i>
+void fill_rows(const satwarden_set::choice& c, const satwarden_set::tuple& t, std::index_sequence<i...>)
 {
     using satwarden_set::argument_at;
     (
@@ -147,6 +147,8 @@ template <class K, std::size_t... i> void fill_rows(const satwarden_set::choice&
                     std::memcpy(written<K, i>(c, n), array_at<element_of<argument_at<K, i>>, i, false>,
                                 c.of[i].length * sizeof(element_of<argument_at<K, i>>));
                 }
+            } else {
+                fill_row(row<argument_at<K, i>, i>, t[i]);
             }
         }(),
         ...);
@@ -154,8 +156,29 @@ template <class K, std::size_t... i> void fill_rows(const satwarden_set::choice&
 template <class K>
 [[gnu::noinline]] void fill_call(const satwarden_set::choice& c, const satwarden_set::tuple& t)
 {
-    fill_arrays<K>(c, t);
-    fill_rows<K>(c, arguments_of<K>{});
+    if constexpr (has_arrays<K>) {
+        fill_arrays<K>(c, t);
+    }
+    fill_rows<K>(c, t, arguments_of<K>{});
+}
+// The rows of a call's secret integer arguments marked undefined, after fill_call filled them.
+template <class K, std::size_t... i>
+void mark_each_row(const satwarden_set::choice& c, std::index_sequence<i...>)
+{
+    using satwarden_set::argument_at;
+    (
+        [&] {
+            if constexpr (!satwarden_set::argument_kind<argument_at<K, i>>::array) {
+                if (!c.of[i].is_public) {
+                    mark_undefined(row<argument_at<K, i>, i>, sizeof row<argument_at<K, i>, i>);
+                }
+            }
+        }(),
+        ...);
+}
+template <class K> [[gnu::always_inline]] inline void mark_rows(const satwarden_set::choice& c)
+{
+    mark_each_row<K>(c, arguments_of<K>{});
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 //   results_per_call<K>  how many results a call of a body of kernel type K gives
 //   call_one(b, t, out)  calls body b at the tuple of argument values t (each as a 64-bit word holds
 //                        it), inlined into the caller at every level, and writes the results to out
-//   fill_call<K>(c, t)   where K takes an array, fills the arrays of a call at the tuple t
+//   fill_call<K>(c, t)   fills what a call of kernel type K at the tuple t reads from memory: its
+//                        arrays, and kernel_loops' rows (a call of its own, before the call)
+//   mark_rows<K>(c)      marks undefined, for memcheck, the rows that a call reads its secret integer
+//                        arguments from, where it reads them from memory (kernel_loops)
 //   written<K, i>(c, n)  where the n-th of a call's results has the array of its i-th argument
 #pragma once
 
@@ -16,9 +19,6 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#if defined(SATWARDEN_FLOW)
-#include <memcheck.h>
-#endif
 
 namespace {
 
@@ -176,8 +176,8 @@ template <class B> bool check_every_tuple(const B& b, const satwarden_set::choic
         result ref{};
         if constexpr (has_arrays<K>) {
             fill_arrays<K, true>(c, t);
-            fill_call<K>(c, t);
         }
+        fill_call<K>(c, t);
         if constexpr (std::is_void_v<typename satwarden_set::kernel_type<K>::result>) {
             call_at<true>(b.pass.reference, t);
         } else {
@@ -301,20 +301,6 @@ bool check_every_body(bool with_fixture, every_tuple every)
 // listing, and the last body's one with their number. Without memcheck's requests (a build that no such
 // witness runs) --flow fails.
 volatile bool tainting = false;
-[[gnu::always_inline]] inline void mark_undefined([[maybe_unused]] const void* at,
-                                                  [[maybe_unused]] std::size_t size)
-{
-#if defined(SATWARDEN_FLOW)
-    VALGRIND_MAKE_MEM_UNDEFINED(at, size);
-#endif
-}
-[[gnu::always_inline]] inline void mark_defined([[maybe_unused]] const void* at,
-                                                [[maybe_unused]] std::size_t size)
-{
-#if defined(SATWARDEN_FLOW)
-    VALGRIND_MAKE_MEM_DEFINED(at, size);
-#endif
-}
 [[gnu::noinline]] void flow_marker([[maybe_unused]] unsigned n)
 {
 #if defined(SATWARDEN_FLOW)
@@ -375,9 +361,7 @@ template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const 
     const std::uint64_t step = tainting && count > flow_calls ? count / flow_calls : 1;
     for (std::uint64_t k = 0; k < count; k += step) {
         tuple_in_turn(b.pass.tuples, k, step, t);
-        if constexpr (has_arrays<K>) {
-            fill_call<K>(b.pass.tuples, t);
-        }
+        fill_call<K>(b.pass.tuples, t);
         if (tainting) {
             // a copy, so that the next tuple is made from words that stay defined; a public argument's
             // word stays defined, and so do a public array's elements
@@ -391,6 +375,7 @@ template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const 
             if constexpr (has_arrays<K>) {
                 mark_arrays<K>(b.pass.tuples, true, arguments_of<K>{});
             }
+            mark_rows<K>(b.pass.tuples);
             call_one(b, secret, results<K>);
             mark_defined(results<K>, sizeof results<K>);
             if constexpr (has_arrays<K>) {
@@ -410,9 +395,7 @@ template <class B> void call_first(const B& b)
     using K = decltype(b.pass.reference);
     satwarden_set::tuple t{};
     satwarden_set::next_tuple(b.pass.tuples, 0, t);
-    if constexpr (has_arrays<K>) {
-        fill_call<K>(b.pass.tuples, t);
-    }
+    fill_call<K>(b.pass.tuples, t);
     call_one(b, t, results<K>);
 }
 [[gnu::noinline]] void call_each_once()
