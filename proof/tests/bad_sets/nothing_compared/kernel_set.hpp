@@ -4,4 +4,5 @@
 void touch_ref(const std::uint8_t* x);
 void touch_read(const std::uint8_t* x);
 
-#define SATWARDEN_KERNEL_SET(pass, variant) pass(touch, in<std::uint8_t>(4), touch_ref) variant(touch, read, touch_read)
+#define SATWARDEN_KERNEL_SET(pass, variant)                                                                  \
+    pass(touch, in<std::uint8_t>(4), touch_ref) variant(touch, read, touch_read)
