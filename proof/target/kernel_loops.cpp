@@ -161,20 +161,22 @@ template <class K>
     }
     fill_rows<K>(c, t, arguments_of<K>{});
 }
-// The rows of a call's secret integer arguments marked undefined, after fill_call filled them.
-template <class K, std::size_t... i>
-void mark_each_row(const satwarden_set::choice& c, std::index_sequence<i...>)
+// The rows of a call's secret integer arguments marked undefined, after fill_call filled them: in the
+// caller itself at every level, where memcheck's unwinder, which may stop at the innermost frame (ARM's
+// Thumb code, i686), finds the marking's request.
+template <class K, std::size_t i> [[gnu::always_inline]] inline void mark_row(const satwarden_set::choice& c)
 {
-    using satwarden_set::argument_at;
-    (
-        [&] {
-            if constexpr (!satwarden_set::argument_kind<argument_at<K, i>>::array) {
-                if (!c.of[i].is_public) {
-                    mark_undefined(row<argument_at<K, i>, i>, sizeof row<argument_at<K, i>, i>);
-                }
-            }
-        }(),
-        ...);
+    using A = satwarden_set::argument_at<K, i>;
+    if constexpr (!satwarden_set::argument_kind<A>::array) {
+        if (!c.of[i].is_public) {
+            mark_undefined(row<A, i>, sizeof row<A, i>);
+        }
+    }
+}
+template <class K, std::size_t... i>
+[[gnu::always_inline]] inline void mark_each_row(const satwarden_set::choice& c, std::index_sequence<i...>)
+{
+    (mark_row<K, i>(c), ...);
 }
 template <class K> [[gnu::always_inline]] inline void mark_rows(const satwarden_set::choice& c)
 {

@@ -329,8 +329,10 @@ constexpr std::uint64_t flow_calls = 256;
 // Calls a body at every tuple its pass tries (with --flow, at flow_calls of them), from the caller, into
 // which it is inlined.
 // A secret array's elements, of the n-th call of a body, marked undefined after they are filled; each
-// written array's marked defined after the call.
-template <class K, std::size_t i> void mark_array(const satwarden_set::choice& c, std::size_t n, bool before)
+// written array's marked defined after the call: in the caller itself at every level (kernel_loops'
+// mark_row says why).
+template <class K, std::size_t i>
+[[gnu::always_inline]] inline void mark_array(const satwarden_set::choice& c, std::size_t n, bool before)
 {
     using A = satwarden_set::argument_at<K, i>;
     if constexpr (satwarden_set::argument_kind<A>::array) {
