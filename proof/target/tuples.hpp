@@ -409,31 +409,30 @@ constexpr void array_tuple_at(const choice& c, std::uint64_t k, tuple& t)
 // names (every: the contents' number, where the pass tries every tuple).
 constexpr std::uint64_t filling_element(const choice& c, std::size_t i, std::uint64_t filling, std::size_t j)
 {
+    // An element spans its whole type: its values are a word's low bits from first, span all ones. (No
+    // division here: a 32-bit target would call its runtime's for each element of each call.)
     const values& v = c.of[i];
-    const std::uint64_t size = v.span + 1;
     const std::uint64_t low_bit = filling & flipped_filling ? (filling >> 32 & 0x3ff) == j : 0;
     if (!v.filled) {
         return 0xa5a5a5a5a5a5a5a5U;
     }
     if (c.every) {
-        for (std::size_t n = 0; n < j; ++n) {
-            filling /= size;
-        }
-        return v.first + filling % size;
+        return v.first + (filling >> (j * v.bits) & v.span);
     }
     if (filling & (drawn_filling | flipped_filling)) {
         const std::uint64_t r = drawn((filling & 0xffffffffU) * most_elements + j);
-        return (v.first + (size == 0 ? r : r % size)) ^ low_bit;
+        return (v.first + (r & v.span)) ^ low_bit;
     }
-    const std::uint64_t edge_count = c.edge[i].count;
+    const auto edge_count = static_cast<std::uint32_t>(c.edge[i].count);
+    const auto length = static_cast<std::uint32_t>(v.length);
     if (filling < 2) {
         return filling == 0 ? 0 : ~std::uint64_t{0}; // all zero, all ones
     }
-    if (filling - 2 < v.length * edge_count) {
-        const std::uint64_t at = filling - 2;
+    const auto at = static_cast<std::uint32_t>(filling - 2);
+    if (at < length * edge_count) {
         return at / edge_count == j ? c.edge[i].at[at % edge_count] : 0;
     }
-    const std::uint64_t bit = filling - 2 - v.length * edge_count;
+    const std::uint32_t bit = at - length * edge_count;
     return bit / v.bits == j ? std::uint64_t{1} << (bit % v.bits) : 0;
 }
 
