@@ -2,37 +2,31 @@
 #include <stddef.h>
 #include <stdint.h>
 
-void swap_ref(uint64_t* a, uint64_t* b, uint64_t bit)
+void mix_ref(uint64_t* a, const uint64_t* b, uint64_t bit)
 {
     if (bit != 0) {
         for (size_t i = 0; i < 4; ++i) {
-            const uint64_t t = a[i];
-            a[i] = b[i];
-            b[i] = t;
+            a[i] ^= b[i];
         }
     }
 }
 
 // the mask all ones when bit is 1
-void swap_mask(uint64_t* a, uint64_t* b, uint64_t bit)
+void mix_mask(uint64_t* a, const uint64_t* b, uint64_t bit)
 {
     const uint64_t mask = 0 - bit;
     for (size_t i = 0; i < 4; ++i) {
-        const uint64_t t = mask & (a[i] ^ b[i]);
-        a[i] ^= t;
-        b[i] ^= t;
+        a[i] ^= mask & b[i];
     }
 }
 
 // wrong: the last limb is left as it was
-void swap_short(uint64_t* a, uint64_t* b, uint64_t bit)
+void mix_short(uint64_t* a, const uint64_t* b, uint64_t bit)
 {
     const uint64_t mask = 0 - bit;
-    for (size_t i = 0; i < 3; ++i) {
-        const uint64_t t = mask & (a[i] ^ b[i]);
-        a[i] ^= t;
-        b[i] ^= t;
-    }
+    a[0] ^= mask & b[0];
+    a[1] ^= mask & b[1];
+    a[2] ^= mask & b[2];
 }
 
 void bits_ref(int16_t* r, const uint8_t* m)
