@@ -44,13 +44,12 @@ void print_array(const satwarden_set::choice& c, std::size_t i, std::uint64_t wo
     std::printf("%s%s", before, v.filled ? "{" : "out");
     for (std::size_t j = 0; j < v.length && v.filled;) {
         // the element as its type holds it, then as a 64-bit word of its sign
-        std::uint64_t e = satwarden_set::filling_element(c, i, word, j) & mask;
-        e = v.is_signed && (e & sign) != 0 ? e | ~mask : e;
+        const std::uint64_t e = satwarden_set::filling_element(c, i, word, j) & mask;
         std::size_t n = 1;
-        while (j + n < v.length && (satwarden_set::filling_element(c, i, word, j + n) & mask) == (e & mask)) {
+        while (j + n < v.length && (satwarden_set::filling_element(c, i, word, j + n) & mask) == e) {
             ++n;
         }
-        print_value(e, v.is_signed, j == 0 ? "" : ", ");
+        print_value(v.is_signed && (e & sign) != 0 ? e | ~mask : e, v.is_signed, j == 0 ? "" : ", ");
         if (n > 1) {
             std::printf("*%llu", static_cast<unsigned long long>(n));
         }
@@ -326,8 +325,6 @@ constexpr std::uint64_t flow_calls = 256;
     }
 }
 
-// Calls a body at every tuple its pass tries (with --flow, at flow_calls of them), from the caller, into
-// which it is inlined.
 // A secret array's elements, of the n-th call of a body, marked undefined after they are filled; each
 // written array's marked defined after the call: in the caller itself at every level (kernel_loops'
 // mark_row says why).
