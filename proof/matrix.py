@@ -2,29 +2,35 @@
 """Builds and proves a kernel set for the targets, compilers and levels of proof/targets.txt, and prints
 the grids of what it finds.
 
-    matrix.py [target [compiler [level]]]   the kernel matrix, or the part of it named: each cell builds
-                                            kernel_code and kernel_loops (and the checker's program)
-                                            with its compiler at its level, and runs their tests and the
-                                            verdict on the kernels, out of line and inlined into their
-                                            loops; where a mend of the build compiles to something, also
-                                            with the bare formulas
-    matrix.py --full [target...]            every test, at Debug and at Release, with the full compilers
-    matrix.py --kernels <folder> [...]      the same builds of another kernel set (kernel_set.hpp), against
-                                            its own tables, into build/sets/<folder's name>/
-    matrix.py --found [...]                 the builds named, then the rows they found
-    matrix.py --update [...]                the builds named, then their rows written into the set's
-                                            findings.txt (and their compilers' failures into its
-                                            failures.txt), in place of those of the same keys, and the
-                                            set's README's grids rendered again, so that the same run then
-                                            passes
-    matrix.py --packages [--full] [...]     the Debian packages that the builds named need (the one
-                                            list of them: .ci/run installs what this prints)
-    matrix.py --unpack [--full] [...]       the Debian packages of other architectures that they need
-                                            (valgrind:arm64), unpacked by proof/host/unpack.sh where
-                                            the builds look for them (.ci/run runs this)
-    matrix.py [--kernels <folder>] --merge <rows>... [--found] [--update]
-                                            no build: the grids of the rows files named, which builds here
-                                            or elsewhere wrote, merged
+    %(prog)s [target [compiler [level...]]]
+                  the kernel matrix, or the part of it named: each cell builds kernel_code and
+                  kernel_loops (and the checker's program) with its compiler at its level, and runs
+                  their tests and the verdict on the kernels, out of line and inlined into their
+                  loops; where a mend of the build compiles to something, also with the bare formulas
+    %(prog)s --full [target...]
+                  every test, at Debug and at Release, with the full compilers
+    %(prog)s <folder> [...], %(prog)s --kernels <folder> [...]
+                  the same builds of another kernel set (a folder with kernel_set.hpp), against its
+                  own tables, into <build>/sets/<folder's name>/
+    %(prog)s --found [...]
+                  the builds named, then the rows they found
+    %(prog)s --update [...]
+                  the builds named, then their rows written into the set's findings.txt (and their
+                  compilers' failures into its failures.txt), in place of those of the same keys, and
+                  the set's README's grids rendered again, so that the same run then passes
+    %(prog)s --cells [--json] [--full] [...]
+                  no build: the cells named, one a line, each the arguments that run it alone
+                  ("x86-64 gcc-12 -O2", "--full x86-64"); with --json as a CI job matrix,
+                  {"include": [{"cell": ..., "target": ..., "compiler": ..., "level": ...}, ...]}
+    %(prog)s --packages [--full] [...]
+                  the Debian packages that the builds named need (the one list of them: .ci/run
+                  installs what this prints)
+    %(prog)s --unpack [--full] [...]
+                  the Debian packages of other architectures that they need (valgrind:arm64),
+                  unpacked by proof/host/unpack.sh where the builds look for them (.ci/run runs this)
+    %(prog)s [--kernels <folder>] --merge <rows>... [--found] [--update]
+                  no build: the grids of the rows files named, which builds here or elsewhere wrote,
+                  merged
 
 Each build leaves its rows beside its log (<build>.rows): "ran <its key> <how it ended>", then every row
 that its verdict found (proof/host/verdict.py), whether the set's table lists it or not. A build ends
@@ -35,15 +41,19 @@ where any build did not pass (a compiler's failure passes where the set's failur
 are independent: builds on other machines (a CI system's job matrix, GNU parallel over ssh) each leave
 their own rows files, and --merge joins them into one grid.
 
-Each build goes through the target's preset, into build/matrix/ or build/full/ (--into: a folder of
-its own for build/), with its log beside it. A build whose packages this machine lacks is skipped and
-named; with CI=true skipping fails the run. Builds run side by side, one per core (-j N to choose). The
-cells share what their path witnesses watched (matrix/carried/, emptied first): a program whose bodies
-are byte for byte those of one watched before carries their paths, and is not watched again.
+Each build goes through the target's preset, into <build>/matrix/ or <build>/full/, with its log beside
+it: <build> is the folder that --into names, else build/ of the source tree (for satwarden-proof, the
+installed command, satwarden-proof-build/ in the current folder). Runs side by side on one machine each
+need a folder of their own: the cells of one target and compiler share a directory. A build whose
+packages this machine lacks is skipped and named; with CI=true skipping fails the run. Builds run side
+by side, one per core (-j N to choose). The cells of a run share what their path witnesses watched
+(matrix/carried/, emptied first): a program whose bodies are byte for byte those of one watched before
+carries their paths, and is not watched again.
 """
 import argparse
 import concurrent.futures
 import functools
+import json
 import os
 import re
 import shutil
@@ -76,10 +86,12 @@ RUNNER_PACKAGES = {"qemu": ["qemu-user", "g++"], "wine": ["wine", "wine32:i386",
 UNPACKED = Path(os.environ.get("SATWARDEN_UNPACKED", "/opt/satwarden"))
 # WebAssembly's C library and C++ library, and wabt, whose wasm-objdump the scan reads
 WASI_PACKAGES = ["wasi-libc", "libc++-14-dev-wasm32", "libc++abi-14-dev-wasm32", "wabt"]
-# The x86-64 Release builds make the .deb, which Debian's tools check, with its man page; the presets
-# build with Debian's default g++. Every other full configuration links GoogleTest built from its source,
+# The x86-64 Release builds make the .deb, which Debian's tools check, with its man pages, and run the
+# cells of a set over ssh with GNU parallel (proof/tests/cells_over_ssh.py); the presets build with
+# Debian's default g++. Every other full configuration links GoogleTest built from its source,
 # once for a target and compiler: by its Debug configuration, which its Release one then links.
-FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db"]
+FULL_X86_64_PACKAGES = ["g++", "libgtest-dev", "libbenchmark-dev", "lintian", "mandoc", "man-db", "openssh-server",
+                        "parallel"]
 FULL_PACKAGES = ["googletest"]
 # What runs the slowest builds, which start first, so that none is left to run alone at the end.
 SLOWEST = ("node", "wine")
@@ -487,11 +499,26 @@ def chosen(args, m):
     compilers = args.names[1:2] or m.compilers
     if args.names[1:2] and compilers[0] not in m.compilers:
         tables.fail(f"matrix: error: no compiler {compilers[0]} (one of: {' '.join(m.compilers)})")
-    # A cell that a full configuration builds at the same level (Debug, -O0) is left to it.
+    unknown = [level for level in args.names[2:] if level not in m.levels_of(compilers[0])]
+    if unknown:
+        tables.fail(f"matrix: error: {compilers[0]} has no level {unknown[0]} (one of: {' '.join(m.levels_of(compilers[0]))})")
+    # A cell that a full configuration builds at the same level (Debug, -O0) is left to it, unless named.
     return [Build(t, c, level, mends, args.kernels, into=args.into) for t in named for c in compilers if t.built_by(c)
             for mends in (("on", "off") if m.has_mends(t.name, c) else ("on",))
-            for level in args.names[2:3] or m.levels_of(c)
-            if not (level == "-O0" and mends == "on" and c in m.full and not args.names[2:3])]
+            for level in args.names[2:] or m.levels_of(c)
+            if not (level == "-O0" and mends == "on" and c in m.full and not args.names[2:])]
+
+
+def cells(builds, as_json):
+    """The cells of the builds, in their order, each the arguments that run it alone: a full configuration's
+    by its target (both compilers, Debug then Release), a cell of the matrix by its target, compiler and
+    level (with the bare formulas where they are built too); as lines, or as a CI job matrix."""
+    named = dict.fromkeys((b.target.name, "", "") if b.full else (b.target.name, b.compiler, b.level) for b in builds)
+    if not as_json:
+        return "\n".join(f"--full {t}" if not c else f"{t} {c} {level}" for t, c, level in named)
+    include = [{"cell": f"--full {t}" if not c else f"{t} {c} {level}", "target": t, "compiler": c, "level": level}
+               for t, c, level in named]
+    return json.dumps({"include": include})
 
 
 def wine_server(into):
@@ -537,23 +564,35 @@ def stopped(signum, frame):
     raise KeyboardInterrupt
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def main(prog=None, into=ROOT / "build"):
+    """The run that the arguments ask for: prog and into are the installed command's name and its folder
+    of builds (satwarden-proof)."""
+    parser = argparse.ArgumentParser(prog=prog, description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("names", nargs="*")
     parser.add_argument("--full", action="store_true")
     parser.add_argument("--found", action="store_true")
     parser.add_argument("--update", action="store_true")
+    parser.add_argument("--cells", action="store_true")
+    parser.add_argument("--json", action="store_true")
     parser.add_argument("--packages", action="store_true")
     parser.add_argument("--unpack", action="store_true")
     parser.add_argument("--accept-unwatched", action="store_true")
     parser.add_argument("--timeout", type=float)
-    parser.add_argument("--kernels", type=lambda folder: Path(folder).resolve(), default=tables.CHECKER_SET)
-    parser.add_argument("--into", type=lambda folder: Path(folder).resolve(), default=ROOT / "build")
+    parser.add_argument("--kernels", type=lambda folder: Path(folder).resolve())
+    parser.add_argument("--into", type=lambda folder: Path(folder).resolve(), default=into)
     parser.add_argument("--merge", nargs="+", metavar="ROWS")
     parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
-    args, levels = parser.parse_known_args()
+    args, levels = parser.parse_known_intermixed_args()
+    # A kernel set's folder may come first, as a path: no target's name holds a "/" or is a folder.
+    if args.names and ("/" in args.names[0] or Path(args.names[0]).is_dir()):
+        if args.kernels:
+            parser.error("a kernel set's folder, or --kernels, not both")
+        args.kernels = Path(args.names.pop(0)).resolve()
+    args.kernels = args.kernels or tables.CHECKER_SET
     if any(not re.fullmatch(r"-O\w*", level) for level in levels) or (levels and len(args.names) != 2):
-        parser.error("a level follows a target and a compiler: matrix.py riscv64 clang-15 -O2")
+        parser.error(f"levels follow a target and a compiler: {parser.prog} riscv64 clang-15 -O2 -Os")
+    if args.json and not args.cells:
+        parser.error("--json goes with --cells")
     args.names += levels
     if not (args.kernels / "kernel_set.hpp").exists():
         tables.fail(f"matrix: error: {args.kernels}: no kernel set (no kernel_set.hpp)")
@@ -564,6 +603,9 @@ def main():
         return 1 if bad else 0
     m = tables.matrix()
     todo = chosen(args, m)
+    if args.cells:
+        print(cells(todo, args.json))
+        return 0
     if args.packages:
         print(" ".join(sorted({p for b in todo for p in packages(b)})))
         return 0
