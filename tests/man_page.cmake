@@ -1,6 +1,7 @@
-# The man page as a package holds it: mandoc -T lint has nothing to say about it, and man -l shows its
-# name line and the project's version, with nothing on standard error.
-#   -DPACKAGE=<file> -DPAGE=<path inside> -DVERSION=<the project's version> -DNAME=<test name>
+# A man page as a package holds it: mandoc -T lint has nothing to say about it, and man -l shows its
+# command's name line and the project's version, with nothing on standard error.
+#   -DPACKAGE=<file> -DPAGE=<path inside> -DCOMMAND=<its command> -DVERSION=<the project's version>
+#   -DNAME=<test name>
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
 unpack("${PACKAGE}" "${NAME}.unpacked")
 set(page "${NAME}.unpacked/${PAGE}")
@@ -21,8 +22,8 @@ string(REPLACE "." "[.]" version "${VERSION}")
 if(NOT status STREQUAL "0" OR NOT errors STREQUAL "")
     message(SEND_ERROR "man -l ${PAGE}: status ${status}\n${errors}")
 endif()
-if(NOT shown MATCHES "\nNAME\n +satwarden - ")
-    message(SEND_ERROR "man -l ${PAGE} shows no line \"satwarden - ...\" under NAME:\n${shown}")
+if(NOT shown MATCHES "\nNAME\n +${COMMAND} +- ") # man may justify the line
+    message(SEND_ERROR "man -l ${PAGE} shows no line \"${COMMAND} - ...\" under NAME:\n${shown}")
 endif()
 if(NOT shown MATCHES "\nsatwarden ${version} ")
     message(SEND_ERROR "man -l ${PAGE} does not show \"satwarden ${VERSION}\" in its footer:\n${shown}")
