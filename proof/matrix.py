@@ -583,8 +583,10 @@ def main(prog=None, into=ROOT / "build"):
     parser.add_argument("--merge", nargs="+", metavar="ROWS")
     parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args, levels = parser.parse_known_intermixed_args()
-    # A kernel set's folder may come first, as a path: no target's name holds a "/" or is a folder.
-    if args.names and ("/" in args.names[0] or Path(args.names[0]).is_dir()):
+    # A kernel set's folder may come first: a path with a "/", or a folder of the current one that is not
+    # named as a target is.
+    first = args.names[0] if args.names else None
+    if first and ("/" in first or (Path(first).is_dir() and first not in {t.name for t in tables.matrix().targets})):
         if args.kernels:
             parser.error("a kernel set's folder, or --kernels, not both")
         args.kernels = Path(args.names.pop(0)).resolve()
@@ -604,7 +606,7 @@ def main(prog=None, into=ROOT / "build"):
     m = tables.matrix()
     todo = chosen(args, m)
     if args.cells:
-        print(cells(todo, args.json))
+        print(cells(todo, args.json), end="\n" if todo or args.json else "")
         return 0
     if args.packages:
         print(" ".join(sorted({p for b in todo for p in packages(b)})))

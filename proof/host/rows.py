@@ -99,7 +99,7 @@ def read(paths):
     """What rows files say, joined; a line that is none of a rows file's stops the reader with one line."""
     gathered, listed, found = Gathered(), [], []
     for path in paths:
-        if not Path(path).exists():
+        if not Path(path).is_file():
             tables.fail(f"rows: error: {path}: no such rows file")
         lists = False
         for number, fields in tables.rows(path):
