@@ -15,7 +15,7 @@ import sys
 from pathlib import Path
 
 LIBRARY = Path(__file__).resolve().parent / "tiny_library"
-TEST = "tiny_proof.x86-64.gcc-12.-O2"  # satwarden_add_proof's test of the one cell that the library names
+TEST = "tiny_proof.x86-64.gcc-12.O2"  # satwarden_add_proof's test of the one cell that the library names
 # Each line of the test's output, as ctest -V shows it, after the test's number.
 ROW = re.compile(r"^\d+: x86-64 +- +gcc-12 +-O2 +on +body +equal_early +secretbranch +jne\b", re.M)
 DIFFERS = re.compile(r"^\d+: matrix: error: x86-64 - gcc-12 -O2 on: its rows are not those that its tables list", re.M)
