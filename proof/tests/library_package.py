@@ -2,7 +2,7 @@
 """The CMake package as a library's own build uses it: tiny_library, configured against the staged install
 (CMAKE_PREFIX_PATH), proves its kernels in its own tests. ctest passes where the set's findings.txt lists
 what the proof finds, and shows the rows found; a copy without findings.txt fails, with the matrix's one
-line for its build.
+line for its build; a copy that names a cell without its level stops at configure, with one line.
 
     library_package.py <prefix> <folder> <generator>
 
@@ -25,11 +25,14 @@ def fail(line):
     sys.exit(f"library_package: error: {line}")
 
 
+def configure(source, prefix, generator):
+    return ["cmake", "-S", source, "-B", source / "build", "-G", generator, f"-DCMAKE_PREFIX_PATH={prefix}"]
+
+
 def proven(source, prefix, generator):
     """The library configured, built and tested in a folder of its own: ctest's status and output."""
     build = source / "build"
-    for step in (["cmake", "-S", source, "-B", build, "-G", generator, f"-DCMAKE_PREFIX_PATH={prefix}"],
-                 ["cmake", "--build", build]):
+    for step in (configure(source, prefix, generator), ["cmake", "--build", build]):
         done = subprocess.run(step, capture_output=True, text=True)
         if done.returncode != 0:
             fail(f"{' '.join(map(str, step))}: status {done.returncode}:\n{done.stdout}{done.stderr}")
@@ -43,10 +46,17 @@ def proven(source, prefix, generator):
 def main():
     prefix, work, generator = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve(), sys.argv[3]
     shutil.rmtree(work, ignore_errors=True)
-    listed, unlisted = work / "listed", work / "unlisted"
-    for copy in (listed, unlisted):
+    listed, unlisted, wrong = work / "listed", work / "unlisted", work / "wrong"
+    for copy in (listed, unlisted, wrong):
         shutil.copytree(LIBRARY, copy)
     (unlisted / "src" / "findings.txt").unlink()
+    lists = wrong / "CMakeLists.txt"
+    lists.write_text(lists.read_text().replace("CELLS x86-64 gcc-12 -O2", "CELLS x86-64 gcc-12"))
+
+    done = subprocess.run(configure(wrong, prefix, generator), capture_output=True, text=True)
+    line = "   satwarden_add_proof(tiny_proof KERNELS src CELLS x86-64 gcc-12): expected satwarden_add_proof(<name>"
+    if done.returncode == 0 or f"\n{line}" not in done.stderr:
+        fail(f"a cell without its level: configure's status {done.returncode}, and not the one line:\n{done.stderr}")
 
     status, said = proven(listed, prefix, generator)
     if status != 0 or f"Test #1: {TEST} " not in said or not ROW.search(said):
@@ -55,7 +65,8 @@ def main():
     if status == 0 or not DIFFERS.search(said):
         fail(f"the library's ctest without findings.txt: status {status}, or no line of the matrix that its rows "
              f"differ:\n{said}")
-    print("library_package: tiny_library's ctest proves its kernels, and fails where its findings are not listed")
+    print("library_package: tiny_library's ctest proves its kernels, fails where its findings are not listed, and a "
+          "wrong call stops its configure")
 
 
 if __name__ == "__main__":
