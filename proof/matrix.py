@@ -514,11 +514,11 @@ def cells(builds, as_json):
     by its target (both compilers, Debug then Release), a cell of the matrix by its target, compiler and
     level (with the bare formulas where they are built too); as lines, or as a CI job matrix."""
     named = dict.fromkeys((b.target.name, "", "") if b.full else (b.target.name, b.compiler, b.level) for b in builds)
+    lines = [f"--full {t}" if not c else f"{t} {c} {level}" for t, c, level in named]
     if not as_json:
-        return "\n".join(f"--full {t}" if not c else f"{t} {c} {level}" for t, c, level in named)
-    include = [{"cell": f"--full {t}" if not c else f"{t} {c} {level}", "target": t, "compiler": c, "level": level}
-               for t, c, level in named]
-    return json.dumps({"include": include})
+        return "\n".join(lines)
+    return json.dumps({"include": [{"cell": line, "target": t, "compiler": c, "level": level}
+                                   for line, (t, c, level) in zip(lines, named)]})
 
 
 def wine_server(into):
@@ -585,8 +585,9 @@ def main(prog=None, into=ROOT / "build"):
     args, levels = parser.parse_known_intermixed_args()
     # A kernel set's folder may come first: a path with a "/", or a folder of the current one that is not
     # named as a target is.
+    m = tables.matrix()
     first = args.names[0] if args.names else None
-    if first and ("/" in first or (Path(first).is_dir() and first not in {t.name for t in tables.matrix().targets})):
+    if first and ("/" in first or (Path(first).is_dir() and first not in {t.name for t in m.targets})):
         if args.kernels:
             parser.error("a kernel set's folder, or --kernels, not both")
         args.kernels = Path(args.names.pop(0)).resolve()
@@ -603,7 +604,6 @@ def main(prog=None, into=ROOT / "build"):
         for line in bad:
             print(f"matrix: error: {line}")
         return 1 if bad else 0
-    m = tables.matrix()
     todo = chosen(args, m)
     if args.cells:
         print(cells(todo, args.json), end="\n" if todo or args.json else "")
