@@ -6,7 +6,7 @@
 #   target, isa      the target's name and the ISA whose rules the scan reads
 #   build_key        target, machine flags ("-" for none), compiler, level and mends (on, or off for
 #                    the bare formulas), as a row of the table
-#   level            the level
+#   level            the level (of what the build proves: SATWARDEN_LEVEL's, where it gives one)
 #   sanitized        whether the build checks itself at run time
 #   witness          what runs its code for the path witness (qemu-user, Node.js), or nothing
 #   flow_witness     the valgrind whose memcheck is the data-flow witness, or nothing
@@ -30,9 +30,17 @@ function(satwarden_level variable flags)
     endif()
     set(${variable} ${level} PARENT_SCOPE)
 endfunction()
+# The level of what the build proves (the kernels, the set's code, the fixtures: proof/CMakeLists.txt's
+# at_level), where SATWARDEN_LEVEL gives one, as the matrix's cells do: after the build type's flags, for
+# those units alone.
+set(SATWARDEN_LEVEL "" CACHE STRING "The level that what the proof proves is compiled at, after the build type's flags (-O0 ... -Og); empty: the build type's")
+if(SATWARDEN_LEVEL AND NOT SATWARDEN_LEVEL MATCHES "^-O([0-3sgz]|fast)?$")
+    message(FATAL_ERROR " SATWARDEN_LEVEL is ${SATWARDEN_LEVEL}, not a level such as -O2")
+endif()
 # The flags as the compiler reads them: the build type's after CMAKE_CXX_FLAGS, the machine flags
-# (add_compile_options) after both, so that a level among the machine flags is the level.
-set(all_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
+# (add_compile_options) after both, so that a level among the machine flags is the level, and a level of
+# SATWARDEN_LEVEL (a target's own option) after them all.
+set(all_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS} ${SATWARDEN_LEVEL}")
 satwarden_level(level "${all_flags}")
 separate_arguments(flags UNIX_COMMAND "${all_flags}")
 set(machine_flags "")

@@ -97,7 +97,7 @@ if(kernel_set_c_sources)
     set(CMAKE_C_STANDARD 17)
     set(CMAKE_C_STANDARD_REQUIRED ON)
     set(CMAKE_C_EXTENSIONS OFF)
-    satwarden_level(c_level "${CMAKE_C_FLAGS} ${CMAKE_C_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
+    satwarden_level(c_level "${CMAKE_C_FLAGS} ${CMAKE_C_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS} ${SATWARDEN_LEVEL}")
     set(c_compiled_by "${CMAKE_C_COMPILER_ID} ${CMAKE_C_COMPILER_VERSION} at ${c_level}")
     set(cxx_compiled_by "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} at ${level}")
     if(build_type)
@@ -171,7 +171,8 @@ endif()
 
 # Which source defines which function: the symbol table of the library (CMAKE_NM), a source's strong
 # definition before any weak one (a template's instance, an inline function that a source emits). A
-# 32-bit Windows symbol begins with one underscore more. Sets file_of_<symbol> for each. The table is
+# 32-bit Windows symbol begins with one underscore more. Sets file_of_<symbol> for each, and
+# strength_of_<symbol>, strong or weak. The table is
 # kept from one configure step to the next while the library is the same (nm loads every linker plugin
 # of the machine, which costs a cell of the matrix more than its configure step's own work).
 if(kernel_set_sources OR kernel_set_c_sources)
@@ -205,6 +206,7 @@ if(kernel_set_sources OR kernel_set_c_sources)
             endif()
             if(NOT DEFINED file_of_${symbol} AND (strength STREQUAL "weak" OR NOT weak))
                 set(file_of_${symbol} ${file})
+                set(strength_of_${symbol} ${strength})
             endif()
         endforeach()
     endforeach()
@@ -308,7 +310,10 @@ endforeach()
 # symbol, which the listing holds as the compiler mangles it into the name of a type of it,
 # satwarden_symbol_of_<kernel><&function>; an extern "C" function's is its own name (_Z<length><name>,
 # as Itanium's mangling names it there). Sets source_of_<kernel>, its file, or nothing where no source
-# defines it (an inline function of the set's headers, a function renamed by an asm label).
+# defines it (an inline function of the set's headers, a function renamed by an asm label); and
+# kernel_set_inline where some kernel has no strong definition in a source, so that kernel_code's own
+# unit, which takes its address, may emit the copy that the program runs.
+set(kernel_set_inline OFF)
 foreach(kernel IN LISTS kernels)
     set(source_of_${kernel} "")
     string(LENGTH "satwarden_symbol_of_${kernel}" length)
@@ -327,6 +332,9 @@ foreach(kernel IN LISTS kernels)
     endif()
     if(symbol MATCHES "^[A-Za-z0-9_.]+$" AND DEFINED file_of_${symbol})
         set(source_of_${kernel} ${kernel_set}/${file_of_${symbol}})
+    endif()
+    if(NOT symbol MATCHES "^[A-Za-z0-9_.]+$" OR NOT strength_of_${symbol} STREQUAL strong)
+        set(kernel_set_inline ON)
     endif()
 endforeach()
 

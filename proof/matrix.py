@@ -104,7 +104,7 @@ COMPILER_FAILS = re.compile(r"(fatal error: error in backend: [^:\n]*|internal c
 class Build:
     target: tables.Target
     compiler: str  # as proof/targets.txt names it: gcc-12, clang-15
-    level: str  # a cell's level of the matrix (its build type Matrix's flags); "" for a full configuration
+    level: str  # a cell's level of the matrix (SATWARDEN_LEVEL); "" for a full configuration
     mends: str = "on"  # "off": the bare formulas
     kernels: Path = tables.CHECKER_SET  # the kernel set's folder
     build_type: str = "Matrix"  # a full configuration's: Debug or Release
@@ -246,16 +246,16 @@ def steps(build, options):
         return [configure + given + [f"-DCMAKE_BUILD_TYPE={build.build_type}"] + ([] if checker else ["-DSATWARDEN_UNIT_TESTS=OFF"]),
                 ["cmake", "--build", d, "-j", jobs] + ([] if checker else ["--target", *programs]),
                 ["ctest", "--test-dir", d, *output, "-j", jobs]]
-    # A build type of the matrix's own, whose flags are the level alone; no GoogleTest. The cells of a
-    # target and compiler share one directory, the bare formulas' too: each reconfigures it at its level,
-    # through its preset as the first did (so that a cell after one whose configure step broke is still
-    # of its own target and compiler), and rebuilds it all, and each finds there what the cells before it
-    # watched. The tests that do not depend on how the code is compiled (label full) are the full
-    # configurations'.
-    # A set's C sources (compiled by the C compiler beside the C++ one, kernel_set.cmake) at the same level.
+    # A build type of the matrix's own, whose flags are -O2 alone, and the cell's level on what the build
+    # proves (build.cmake's SATWARDEN_LEVEL); no GoogleTest. The cells of a target and compiler share one
+    # directory, the bare formulas' too: each reconfigures it at its level, through its preset as the
+    # first did (so that a cell after one whose configure step broke is still of its own target and
+    # compiler), and rebuilds what it proves, and each finds there what the cells before it watched. The
+    # tests that do not depend on how the code is compiled (label full) are the full configurations'.
+    # A set's C sources (compiled by the C compiler beside the C++ one, kernel_set.cmake) alike.
     if any(build.kernels.glob("*.c")):
-        configure += [f"-DCMAKE_C_FLAGS_MATRIX={build.level}"]
-    return [configure + given + ["-DCMAKE_BUILD_TYPE=Matrix", f"-DCMAKE_CXX_FLAGS_MATRIX={build.level}",
+        configure += ["-DCMAKE_C_FLAGS_MATRIX=-O2"]
+    return [configure + given + ["-DCMAKE_BUILD_TYPE=Matrix", "-DCMAKE_CXX_FLAGS_MATRIX=-O2", f"-DSATWARDEN_LEVEL={build.level}",
                                  "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
                                  "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={build.carried}"],
             ["cmake", "--build", d, "-j", jobs, "--target", *programs],

@@ -9,134 +9,45 @@
 #include <cstring>
 #include <utility>
 
+#include "fixtures.hpp"
 #include "set.hpp"
 
 #if defined(SATWARDEN_FLOW)
 #include <memcheck.h>
 #endif
 
-// The fixtures: kernels that leak their argument through time, each in its own way, which the tools
-// must find at every level, else they are blind. Each is a pass of its own, named after its way, whose
-// one variant is the fixture, and which runs over the argument values -256 to 255.
-
-// An if, which both witnesses must see branch: no compiler may move the division, which may trap, ahead
-// of the test. It is checked against a clamp at 0, which it does not match, so that the programs' check
-// must see it give wrong results.
-std::uint8_t branching_fixture(std::int16_t n)
-{
-    if (n == 0) {
-        return 0;
-    }
-    return static_cast<std::uint8_t>(255 / n);
-}
+// Each fixture's reference: a clamp at 0 for the branching fixture, which it does not match, so that the
+// programs' check must see it give wrong results; for every other fixture what it gives.
 std::uint8_t branching_reference(std::int16_t n)
 {
     return static_cast<std::uint8_t>(n < 0 ? 0 : n);
-}
-
-// A table read at an index taken from the argument, one path and no branch, at an address that the path
-// witness must see move with the argument. The table holds no line that a compiler could compute
-// instead of reading it. The entry is mixed with the argument, so that a loop of them is no copy from
-// the table to the results, which s390x does in one instruction (mvc) whose accesses qemu does not show.
-constexpr int table_entry(int i)
-{
-    return (i * i * 31 + i * 7 + 3) % 251;
-}
-struct byte_table {
-    std::uint8_t at[256];
-};
-constexpr byte_table fixture_table = [] {
-    byte_table t{};
-    for (int i = 0; i < 256; ++i) {
-        t.at[i] = static_cast<std::uint8_t>(table_entry(i));
-    }
-    return t;
-}();
-std::uint8_t table_fixture(std::int16_t n)
-{
-    return static_cast<std::uint8_t>(fixture_table.at[static_cast<std::uint8_t>(n)] ^ n);
 }
 std::uint8_t table_reference(std::int16_t n)
 {
     return static_cast<std::uint8_t>(table_entry(static_cast<std::uint8_t>(n)) ^ n);
 }
-
-// A division by a word taken from the argument, never 0, which the scan must name on every target: a
-// divide instruction, or a call of the runtime's division where the target has none.
-std::uint8_t division_fixture(std::int16_t n)
-{
-    return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U));
-}
 std::uint8_t division_reference(std::int16_t n)
 {
     return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U));
-}
-
-// A division in a function that the body calls at every argument value, never inlined into it: the scan
-// must name it as of variable time (or, where it cannot follow the call, the call as one of code that
-// it did not read), never as code that no call reached, else what the witness says ran is wrong.
-[[gnu::noinline]] std::uint32_t called_division(std::uint32_t divisor)
-{
-    return 0xfffffU / divisor;
-}
-std::uint8_t called_fixture(std::int16_t n)
-{
-    return static_cast<std::uint8_t>(called_division(static_cast<std::uint32_t>(n + 256) | 1U) + 1U);
 }
 std::uint8_t called_reference(std::int16_t n)
 {
     return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U) + 1U);
 }
-
-// A call through a pointer that no compiler can see through, to a function that divides, with work after
-// it so that it is no jump: the scan must follow the call where the witness saw where it went, and name
-// the divide there as of variable time; where it cannot (no witness, WebAssembly's call_indirect), it
-// must name the call as one of code that it did not read.
-std::uint8_t indirect_step(std::int16_t n)
-{
-    return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U));
-}
-std::uint8_t (*volatile indirect_target)(std::int16_t) = indirect_step;
-std::uint8_t indirect_fixture(std::int16_t n)
-{
-    return static_cast<std::uint8_t>(indirect_target(n) + 1);
-}
 std::uint8_t indirect_reference(std::int16_t n)
 {
     return static_cast<std::uint8_t>(0xfffffU / (static_cast<std::uint32_t>(n + 256) | 1U) + 1U);
-}
-
-// A load made or not by the argument's low bit, through a pointer that the compiler cannot see, so that
-// no compiler may make it always: a branch, or on ARM a load that the condition runs or skips, which the
-// scan must name in the body.
-const std::uint8_t* volatile table_pointer = fixture_table.at;
-std::uint8_t predicated_fixture(std::int16_t n)
-{
-    const std::uint8_t* table = table_pointer;
-    return (n & 1) != 0 ? table[static_cast<std::uint8_t>(n)] : std::uint8_t{0};
 }
 std::uint8_t predicated_reference(std::int16_t n)
 {
     return (n & 1) != 0 ? static_cast<std::uint8_t>(table_entry(static_cast<std::uint8_t>(n)))
                         : std::uint8_t{0};
 }
-
-// A branch at one argument value alone, 300, which no tuple of its pass (-256 to 255) reaches: the path
-// witness sees it go one way, and the data-flow witness must see that the argument decides it. The call
-// of a function that the compiler cannot see through keeps it a branch.
-[[gnu::noinline]] std::uint8_t rare_value(std::int16_t n)
-{
-    asm volatile("");
-    return static_cast<std::uint8_t>(n);
-}
-std::uint8_t tainted_fixture(std::int16_t n)
-{
-    if (n == 300) {
-        return rare_value(n);
-    }
-    return static_cast<std::uint8_t>(n);
-}
 std::uint8_t tainted_reference(std::int16_t n)
+{
+    return static_cast<std::uint8_t>(n);
+}
+std::uint8_t prefetch_reference(std::int16_t n)
 {
     return static_cast<std::uint8_t>(n);
 }
@@ -145,54 +56,16 @@ std::uint8_t tainted_reference(std::int16_t n)
 // runs is none of a set's kernels' doing (the data-flow witness carries a set's findings without them).
 constexpr std::uint8_t (*fixture_helpers[])(std::int16_t) = {indirect_step, rare_value};
 
-// A prefetch at an address taken from the argument, which no witness sees and the scan must name, where
-// the target has a prefetch instruction that its compiler emits: x86 with SSE, ARM from ARMv5TE,
-// AArch64, s390x, POWER, and MIPS by g++. Elsewhere (i686 without SSE, RISC-V without Zicbop,
-// WebAssembly, MIPS by clang++) the compiler drops the prefetch, and the fixture is left out.
-#if defined(__SSE__) || defined(__aarch64__) || defined(__arm__) && __ARM_ARCH >= 5 || defined(__s390x__) || \
-    defined(__powerpc64__) || defined(__mips__) && !defined(__clang__)
-std::uint8_t prefetch_fixture(std::int16_t n)
-{
-    __builtin_prefetch(&fixture_table.at[static_cast<std::uint8_t>(n)]);
-    return static_cast<std::uint8_t>(n);
-}
-std::uint8_t prefetch_reference(std::int16_t n)
-{
-    return static_cast<std::uint8_t>(n);
-}
+// Each fixture's pass, named after its way; the fixtures as the set lists its variants, for the programs'
+// bodies.
+#define SATWARDEN_FIXTURE_PASS(x, way)                                                                       \
+    inline constexpr pass<decltype(&way##_reference)> pass_##way =                                           \
+        pass_of(#way, &way##_reference, #way "_reference", -256, 256);
 namespace satwarden_set {
-inline constexpr pass<decltype(&prefetch_reference)> pass_prefetch =
-    pass_of("prefetch", &prefetch_reference, "prefetch_reference", -256, 256);
+SATWARDEN_FIXTURE_WAYS(SATWARDEN_FIXTURE_PASS, ~)
 } // namespace satwarden_set
-#define SATWARDEN_PREFETCH_FIXTURE(statement) statement(prefetch, fixture, prefetch_fixture)
-#else
-#define SATWARDEN_PREFETCH_FIXTURE(statement)
-#endif
-
-namespace satwarden_set {
-inline constexpr pass<decltype(&branching_reference)> pass_branching =
-    pass_of("branching", &branching_reference, "branching_reference", -256, 256);
-inline constexpr pass<decltype(&table_reference)> pass_table =
-    pass_of("table", &table_reference, "table_reference", -256, 256);
-inline constexpr pass<decltype(&division_reference)> pass_division =
-    pass_of("division", &division_reference, "division_reference", -256, 256);
-inline constexpr pass<decltype(&called_reference)> pass_called =
-    pass_of("called", &called_reference, "called_reference", -256, 256);
-inline constexpr pass<decltype(&indirect_reference)> pass_indirect =
-    pass_of("indirect", &indirect_reference, "indirect_reference", -256, 256);
-inline constexpr pass<decltype(&predicated_reference)> pass_predicated =
-    pass_of("predicated", &predicated_reference, "predicated_reference", -256, 256);
-inline constexpr pass<decltype(&tainted_reference)> pass_tainted =
-    pass_of("tainted", &tainted_reference, "tainted_reference", -256, 256);
-} // namespace satwarden_set
-
-// The fixtures as the set lists its variants, for the programs' bodies.
-#define SATWARDEN_FIXTURES(statement)                                                                        \
-    statement(branching, fixture, branching_fixture) statement(table, fixture, table_fixture)                \
-        statement(division, fixture, division_fixture) statement(called, fixture, called_fixture)            \
-            statement(indirect, fixture, indirect_fixture)                                                   \
-                statement(predicated, fixture, predicated_fixture)                                           \
-                    statement(tainted, fixture, tainted_fixture) SATWARDEN_PREFETCH_FIXTURE(statement)
+#define SATWARDEN_FIXTURE_BODY(statement, way) statement(way, fixture, way##_fixture)
+#define SATWARDEN_FIXTURES(statement) SATWARDEN_FIXTURE_WAYS(SATWARDEN_FIXTURE_BODY, statement)
 
 namespace {
 

@@ -23,7 +23,11 @@ constexpr const char* code = "body";
 SATWARDEN_EACH_BODY(SATWARDEN_BODY)
 
 // A call is the body at one tuple of argument values: one result, and its arrays where they lie.
-template <class K> constexpr std::size_t results_per_call = 1;
+template <class K> constexpr std::size_t most_results = 1;
+template <class K> constexpr std::size_t results_per_call()
+{
+    return 1;
+}
 template <class B, class R>
 [[gnu::always_inline]] inline void call_one(const B& b, const satwarden_set::tuple& t, R* out)
 {

@@ -22,22 +22,6 @@
 
 namespace {
 
-// The row of arguments that each call maps: long enough that the widest vector body the build's flags
-// allow runs (an AVX-512 one of 64 lanes, unrolled four times, takes 256 at a time), and as many again
-// less one, so that each narrower loop for the rest runs too (511 = 256 + 128 + ... + 1). Without
-// vectors (or at -O0, where nothing is vectorised) 15: a body unrolled eight times, then the rest.
-#if defined(__OPTIMIZE__) && defined(__AVX512BW__)
-constexpr std::size_t row_length = 511;
-#elif defined(__OPTIMIZE__) && defined(__AVX2__)
-constexpr std::size_t row_length = 255;
-#elif defined(__OPTIMIZE__) &&                                                                               \
-    (defined(__SSE2__) || defined(__ARM_NEON) || defined(__ALTIVEC__) || defined(__wasm_simd128__) ||        \
-     defined(__riscv_vector) || defined(__mips_msa) || defined(__VEC__))
-constexpr std::size_t row_length = 127;
-#else
-constexpr std::size_t row_length = 15;
-#endif
-
 // The type of a loop: a row of each argument (of an array, the arrays of its calls one after another),
 // then the row of results (none where the kernel returns void) and its length.
 template <class A> using row_of = std::conditional_t<satwarden_set::argument_kind<A>::array, A, const A*>;
@@ -56,22 +40,14 @@ template <auto k> using row_loop = loop_function<k>*;
 } // namespace
 
 // The loops, out of line, named after their kernels for whoever reads their machine code: each of the
-// set's declared, as its source's unit defines it; each fixture's here (each of one argument).
+// set's declared, as its source's unit defines it (each fixture's, fixtures.hpp).
 #define SATWARDEN_LINKAGE(p, label) SATWARDEN_LINKAGE_OF(SATWARDEN_IS_C(p, label))
 #define SATWARDEN_LINKAGE_OF(c) SATWARDEN_LINKAGE_IN(c)
 #define SATWARDEN_LINKAGE_IN(c) SATWARDEN_LINKAGE_##c
 #define SATWARDEN_LINKAGE_0
 #define SATWARDEN_LINKAGE_1 extern "C"
 #define SATWARDEN_SET_LOOP(p, label, fn) SATWARDEN_LINKAGE(p, label) loop_function<&fn> p##_##label##_block;
-#define SATWARDEN_FIXTURE_LOOP(p, label, fn)                                                                 \
-    void p##_##label##_block(const argument_of<&fn, 0>* in, result_of<&fn>* out, std::size_t n)              \
-    {                                                                                                        \
-        for (std::size_t i = 0; i < n; ++i) {                                                                \
-            out[i] = fn(in[i]);                                                                              \
-        }                                                                                                    \
-    }
 SATWARDEN_KERNEL_SET(SATWARDEN_NONE, SATWARDEN_SET_LOOP)
-SATWARDEN_FIXTURES(SATWARDEN_FIXTURE_LOOP)
 
 namespace {
 
@@ -85,21 +61,23 @@ constexpr const char* code = "inlined";
 SATWARDEN_EACH_BODY(SATWARDEN_LOOP_BODY)
 
 // A call is the loop over rows filled with one tuple of argument values, a row for each argument: a
-// result for each. The rows' length is read from where the compiler cannot see it, so that the loop is
-// compiled for any length. A kernel that takes an array runs its own loop over it: its rows are three
-// calls long (a loop that runs on past its first and its second), each call's arrays after the one's
-// before, at the same addresses in every call.
+// result for each, loop_row_length of them (fixtures.hpp). A kernel that takes an array runs its own
+// loop over it: its rows are three calls long (a loop that runs on past its first and its second), each
+// call's arrays after the one's before, at the same addresses in every call.
 constexpr std::size_t array_row_length = 3;
-template <class K> constexpr std::size_t results_per_call = has_arrays<K> ? array_row_length : row_length;
-template <class K> volatile std::size_t length = results_per_call<K>;
-template <class A, std::size_t i> A row[row_length];
+template <class K> constexpr std::size_t most_results = has_arrays<K> ? array_row_length : longest_row;
+template <class K> std::size_t results_per_call()
+{
+    return has_arrays<K> ? array_row_length : loop_row_length;
+}
+template <class A, std::size_t i> A row[longest_row];
 template <class T, std::size_t i> T array_row[array_row_length * satwarden_set::most_elements];
 // (filled by fill_call, before the body's call, from the tuple's words, so that no code of the harness
 // handles a word marked for memcheck)
-template <class A> [[gnu::noinline]] void fill_row(A (&r)[row_length], std::uint64_t value)
+template <class A> [[gnu::noinline]] void fill_row(A (&r)[longest_row], std::uint64_t value)
 {
-    for (auto& argument : r) {
-        argument = static_cast<A>(value);
+    for (std::size_t i = 0; i < loop_row_length; ++i) {
+        r[i] = static_cast<A>(value);
     }
 }
 // An argument's row, as fill_call filled it: an integer's, its value in each place; an array's, the
@@ -118,9 +96,9 @@ template <class B, std::size_t... i, class R>
 {
     using kernel = decltype(b.pass.reference);
     if constexpr (std::is_void_v<typename satwarden_set::kernel_type<kernel>::result>) {
-        b.function(row_at<satwarden_set::argument_at<kernel, i>, i>(t)..., length<kernel>);
+        b.function(row_at<satwarden_set::argument_at<kernel, i>, i>(t)..., results_per_call<kernel>());
     } else {
-        b.function(row_at<satwarden_set::argument_at<kernel, i>, i>(t)..., out, length<kernel>);
+        b.function(row_at<satwarden_set::argument_at<kernel, i>, i>(t)..., out, results_per_call<kernel>());
     }
 }
 template <class B, class R>

@@ -3,7 +3,8 @@
 //   program              its name, which begins each line it prints
 //   code                 what a body is, as a set's findings.txt names it: body, or inlined
 //   body_<kernel>        each body it calls (harness.hpp's body, SATWARDEN_EACH_BODY), the fixtures last
-//   results_per_call<K>  how many results a call of a body of kernel type K gives
+//   results_per_call<K>() how many results a call of a body of kernel type K gives
+//   most_results<K>      the most that it may give, a constant: the room for them
 //   call_one(b, t, out)  calls body b at the tuple of argument values t (each as a 64-bit word holds
 //                        it), inlined into the caller at every level, and writes the results to out
 //   fill_call<K>(c, t)   fills what a call of kernel type K at the tuple t reads from memory: its
@@ -22,7 +23,7 @@
 
 namespace {
 
-template <class K> kept_result<K> results[results_per_call<K>];
+template <class K> kept_result<K> results[most_results<K>];
 
 // What the check runs now: the body's pass and label, and the tuple it is called at, for the line that
 // a trap or a stop prints (stopped).
@@ -184,7 +185,7 @@ template <class B> bool check_every_tuple(const B& b, const satwarden_set::choic
         }
         call_one(b, t, results<K>);
         difference d{};
-        for (std::size_t n = 0; n < results_per_call<K> && !d.found; ++n) {
+        for (std::size_t n = 0; n < results_per_call<K>() && !d.found; ++n) {
             if (results<K>[n] != ref) {
                 d = {true,
                      none,
@@ -345,7 +346,7 @@ template <class K, std::size_t... i>
 [[gnu::always_inline]] inline void mark_arrays(const satwarden_set::choice& c, bool before,
                                                std::index_sequence<i...>)
 {
-    for (std::size_t n = 0; n < results_per_call<K>; ++n) {
+    for (std::size_t n = 0; n < results_per_call<K>(); ++n) {
         (mark_array<K, i>(c, n, before), ...);
     }
 }

@@ -1,6 +1,7 @@
 # A build's key, as its configure step works it out (build.cmake), for a table of builds: the level is
-# the last -O of all its flags, the machine flags' too, and a build that links with link-time
-# optimisation says -flto, so that no two builds of other code share a key.
+# the last -O of all its flags, the machine flags' too, then a cell's SATWARDEN_LEVEL, which its proven
+# units take last, and a build that links with link-time optimisation says -flto, so that no two builds
+# of other code share a key.
 #   cmake -DSOURCE=<project> -DWORK=<a directory of its own> -DCOMPILER=<c++> -DGENERATOR=<generator> -P build_key.cmake
 execute_process(COMMAND ${COMPILER} -dumpversion OUTPUT_VARIABLE compiler_version OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REGEX MATCH "^[0-9]+" compiler_version "${compiler_version}")
@@ -13,7 +14,9 @@ endif()
 set(cases
     "release|-DCMAKE_BUILD_TYPE=Release|x86-64 -flto ${compiler} -O3 on"
     "a level among the machine flags|-DCMAKE_BUILD_TYPE=Release@-DSATWARDEN_MACHINE_FLAGS=-march=x86-64-v2 -O0|x86-64 -march=x86-64-v2,-flto ${compiler} -O0 on"
-    "a cell|-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2|x86-64 - ${compiler} -O2 on")
+    "a cell|-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2|x86-64 - ${compiler} -O2 on"
+    "a cell's level on what it proves|-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2@-DSATWARDEN_LEVEL=-Os|x86-64 - ${compiler} -Os on"
+    "a cell's level after the machine flags'|-DCMAKE_BUILD_TYPE=Matrix@-DSATWARDEN_MACHINE_FLAGS=-march=x86-64-v2 -O3@-DSATWARDEN_LEVEL=-O1|x86-64 -march=x86-64-v2 ${compiler} -O1 on")
 set(wrong 0)
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")
