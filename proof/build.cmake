@@ -7,6 +7,7 @@
 #   build_key        target, machine flags ("-" for none), compiler, level and mends (on, or off for
 #                    the bare formulas), as a row of the table
 #   level            the level (of what the build proves: SATWARDEN_LEVEL's, where it gives one)
+#   type_level       the level of the build type's flags, which the rest of the programs is compiled at
 #   sanitized        whether the build checks itself at run time
 #   witness          what runs its code for the path witness (qemu-user, Node.js), or nothing
 #   flow_witness     the valgrind whose memcheck is the data-flow witness, or nothing
@@ -42,6 +43,7 @@ endif()
 # SATWARDEN_LEVEL (a target's own option) after them all.
 set(all_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS} ${SATWARDEN_LEVEL}")
 satwarden_level(level "${all_flags}")
+satwarden_level(type_level "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}} ${SATWARDEN_MACHINE_FLAGS}")
 separate_arguments(flags UNIX_COMMAND "${all_flags}")
 set(machine_flags "")
 separate_arguments(target_flags UNIX_COMMAND "${SATWARDEN_TARGET_FLAGS}")
