@@ -69,10 +69,7 @@ SATWARDEN_FIXTURE_WAYS(SATWARDEN_FIXTURE_PASS, ~)
 
 namespace {
 
-// The argument and result types of a kernel (void past its last argument), and how many it takes.
-template <auto k, std::size_t i> using argument_of = satwarden_set::argument_at<decltype(k), i>;
-template <auto k> using result_of = typename satwarden_set::kernel_type<decltype(k)>::result;
-template <auto k> constexpr std::size_t arity_of = satwarden_set::kernel_type<decltype(k)>::arity;
+// The argument values of a kernel's call, as an index sequence over its arguments.
 template <class K> using arguments_of = std::make_index_sequence<satwarden_set::kernel_type<K>::arity>;
 // What the programs keep of a kernel's result: a void one's stands in as a byte that no call writes.
 template <class K>

@@ -76,7 +76,8 @@ template <class T, std::size_t i> T array_row[array_row_length * satwarden_set::
 // handles a word marked for memcheck)
 template <class A> [[gnu::noinline]] void fill_row(A (&r)[longest_row], std::uint64_t value)
 {
-    for (std::size_t i = 0; i < loop_row_length; ++i) {
+    const std::size_t n = loop_row_length;
+    for (std::size_t i = 0; i < n; ++i) {
         r[i] = static_cast<A>(value);
     }
 }
