@@ -31,6 +31,12 @@ the grids of what it finds.
     %(prog)s [--kernels <folder>] --merge <rows>... [--found] [--update]
                   no build: the grids of the rows files named, which builds here or elsewhere wrote,
                   merged
+    %(prog)s <run> --then <run>...
+                  several runs of builds as one, each of its own set and builds ("--full --then
+                  examples/codec --full x86-64 --then": the full configurations, those of x86-64 for
+                  examples/codec, then the kernel matrix): their builds share the cores, the full
+                  configurations' first, so that the cells fill the cores to the end; each run's grids
+                  follow, and its builds' lines name a set other than the checker's ("codec/...")
 
 Each build leaves its rows beside its log (<build>.rows): "ran <its key> <how it ended>", then every row
 that its verdict found (proof/host/verdict.py), whether the set's table lists it or not. A build ends
@@ -564,7 +570,7 @@ def stopped(signum, frame):
     raise KeyboardInterrupt
 
 
-def main(prog=None, into=ROOT / "build"):
+def main(prog=None, into=ROOT / "build", argv=None):
     """The run that the arguments ask for: prog and into are the installed command's name and its folder
     of builds (satwarden-proof)."""
     parser = argparse.ArgumentParser(prog=prog, description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -582,23 +588,22 @@ def main(prog=None, into=ROOT / "build"):
     parser.add_argument("--into", type=lambda folder: Path(folder).resolve(), default=into)
     parser.add_argument("--merge", nargs="+", metavar="ROWS")
     parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
-    args, levels = parser.parse_known_intermixed_args()
-    # A kernel set's folder may come first: a path with a "/", or a folder of the current one that is not
-    # named as a target is.
+    # Runs joined by --then share the cores (run_all); the cores and the folder are the first's.
+    parts = [[]]
+    for arg in sys.argv[1:] if argv is None else argv:
+        if arg == THEN:
+            parts.append([])
+        else:
+            parts[-1].append(arg)
     m = tables.matrix()
-    first = args.names[0] if args.names else None
-    if first and ("/" in first or (Path(first).is_dir() and first not in {t.name for t in m.targets})):
-        if args.kernels:
-            parser.error("a kernel set's folder, or --kernels, not both")
-        args.kernels = Path(args.names.pop(0)).resolve()
-    args.kernels = args.kernels or tables.CHECKER_SET
-    if any(not re.fullmatch(r"-O\w*", level) for level in levels) or (levels and len(args.names) != 2):
-        parser.error(f"levels follow a target and a compiler: {parser.prog} riscv64 clang-15 -O2 -Os")
-    if args.json and not args.cells:
-        parser.error("--json goes with --cells")
-    args.names += levels
-    if not (args.kernels / "kernel_set.hpp").exists():
-        tables.fail(f"matrix: error: {args.kernels}: no kernel set (no kernel_set.hpp)")
+    first = parsed(parser, parts[0], m)
+    parser.set_defaults(jobs=first.jobs, into=first.into)
+    runs = [first] + [parsed(parser, part, m) for part in parts[1:]]
+    if any(a.jobs != first.jobs or a.into != first.into for a in runs):
+        parser.error(f"-j and --into are those of every run that {THEN} joins: give them in the first")
+    args = first
+    if len(runs) > 1 and any(a.merge or a.cells or a.packages or a.unpack for a in runs):
+        parser.error(f"{THEN} joins runs of builds, not --merge, --cells, --packages or --unpack")
     if args.merge:
         bad = report(args.merge, args.kernels, args.found, args.update, args.accept_unwatched)
         for line in bad:
@@ -614,45 +619,120 @@ def main(prog=None, into=ROOT / "build"):
     if args.unpack:
         wanted = sorted({u for b in todo for u in unpacked(b)})
         return subprocess.run([tables.PROOF / "host" / "unpack.sh", UNPACKED, *wanted]).returncode if wanted else 0
+    return run_all([(a, part) for a, part in zip(runs, parts)], m, len(runs) > 1)
 
+
+# What joins runs of builds into one (main): their builds share the cores.
+THEN = "--then"
+
+
+def parsed(parser, part, m):
+    """One run's arguments, checked."""
+    args, levels = parser.parse_known_intermixed_args(part)
+    # A kernel set's folder may come first: a path with a "/", or a folder of the current one that is not
+    # named as a target is.
+    first = args.names[0] if args.names else None
+    if first and ("/" in first or (Path(first).is_dir() and first not in {t.name for t in m.targets})):
+        if args.kernels:
+            parser.error("a kernel set's folder, or --kernels, not both")
+        args.kernels = Path(args.names.pop(0)).resolve()
+    args.kernels = args.kernels or tables.CHECKER_SET
+    if any(not re.fullmatch(r"-O\w*", level) for level in levels) or (levels and len(args.names) != 2):
+        parser.error(f"levels follow a target and a compiler: {parser.prog} riscv64 clang-15 -O2 -Os")
+    if args.json and not args.cells:
+        parser.error("--json goes with --cells")
+    args.names += levels
+    if not (args.kernels / "kernel_set.hpp").exists():
+        tables.fail(f"matrix: error: {args.kernels}: no kernel set (no kernel_set.hpp)")
+    return args
+
+
+@dataclass
+class Run:
+    """One run of builds among those that --then joins: its arguments, its builds, and what they left."""
+    args: argparse.Namespace
+    said: str  # its arguments, as its lines name it where runs are joined
+    todo: list
+    skipped: list
+    options: Options
+    failing: dict
+    endings: list
+    rows_files: list
+    start: float = None
+    end: float = None
+
+
+def run_all(asked, m, joined):
+    """The runs of builds, [(arguments, as given)], as one: every group of builds (the cells of one target
+    and compiler in turn, in one directory; the two full configurations of one, Debug first) of every run
+    goes into one queue, the full configurations' first and the slowest of them first, then the cells', in
+    the order of the runs; each starts, in that order, when the cores it takes are free (half of them a
+    full configuration, one a cell), so that the cells fill the cores to the end. Each run's grids follow,
+    in order, each judged against its own set's tables. Its status: 1 where a build of any did not pass
+    (or, with CI=true, one was skipped), SKIPPED where some were skipped, else 0."""
     ci = os.environ.get("CI") == "true"
-    skipped = [b for b in todo if lacks(b)]
-    todo = [b for b in todo if b not in skipped]
-    # A full configuration builds GoogleTest and runs many tests: half the cores each, two at a time.
-    per_build = max(1, args.jobs // 2) if args.full else 1
-    side_by_side = max(1, args.jobs // per_build)
-    options = Options(per_build, args.update, args.accept_unwatched, args.timeout)
-    print(f"== {len(todo)} builds, {side_by_side} side by side", flush=True)
+    jobs = asked[0][0].jobs
+    runs = []
+    for args, part in asked:
+        todo = chosen(args, m)
+        skipped = [b for b in todo if lacks(b)]
+        options = Options(max(1, jobs // 2) if args.full else 1, args.update, args.accept_unwatched, args.timeout)
+        runs.append(Run(args, " ".join(part) or "the kernel matrix", [b for b in todo if b not in skipped], skipped,
+                        options, tables.failures(args.kernels / tables.FAILURES_NAME), [], []))
+    queue = []
+    for full in (True, False):
+        for r in (r for r in runs if r.args.full == full):
+            groups = {}
+            for b in r.todo:
+                groups.setdefault((b.target.name, b.compiler, b.full), []).append(b)
+            queue += [(r, g) for g in sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)]
+    most = max((r.options.jobs for r, _ in queue), default=1)
+    print(f"== {sum(len(r.todo) for r in runs)} builds, {max(1, jobs // most)} side by side"
+          + (f", of {len(runs)} runs" if joined else ""), flush=True)
     start = time.monotonic()
     signal.signal(signal.SIGTERM, stopped)
     wine = None
-    if any(b.target.runs == "wine" for b in todo):
-        wine = wine_server(args.into)
+    if any(b.target.runs == "wine" for r in runs for b in r.todo):
+        wine = wine_server(asked[0][0].into)
         if wine is None:
             return 1
-    if not args.full and todo:
-        shutil.rmtree(todo[0].carried, ignore_errors=True)
+    for r in runs:
+        if not r.args.full and r.todo:
+            shutil.rmtree(r.todo[0].carried, ignore_errors=True)
+    free, turn, printing = [jobs], threading.Condition(), threading.Lock()
 
-    # The cells of one target and compiler run in turn, in one directory; so do the two full
-    # configurations of one, in directories of their own, Debug first.
-    groups = {}
-    for b in todo:
-        groups.setdefault((b.target.name, b.compiler, b.full), []).append(b)
-    slowest_first = sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)
-    rows_files, endings = [], []
-    failing = tables.failures(args.kernels / tables.FAILURES_NAME)
-    pool = concurrent.futures.ThreadPoolExecutor(side_by_side)
-    try:
-        running = [pool.submit(run, g, options, failing) for g in slowest_first]
-        for done in concurrent.futures.as_completed(running):
-            for b, ended, log, seconds, said in done.result():
-                endings.append((b, ended))
-                print(f"{ended:<9} {b.name} ({seconds:.0f} s){said}{'' if ended == 'passed' else ': ' + str(log)}",
+    def one(r, group):
+        try:
+            r.start = r.start or time.monotonic()
+            results = run(group, r.options, r.failing)
+        finally:
+            with turn:
+                free[0] += min(r.options.jobs, jobs)
+                turn.notify_all()
+        with printing:
+            r.end = time.monotonic()
+            for b, ended, log, seconds, said in results:
+                r.endings.append((b, ended))
+                name = b.name if not joined or b.kernels == tables.CHECKER_SET else f"{b.kernels.name}/{b.name}"
+                print(f"{ended:<9} {name} ({seconds:.0f} s){said}{'' if ended == 'passed' else ': ' + str(log)}",
                       flush=True)
                 if ended not in ("passed", "compiler"):
                     for line in why(log.read_text()):
                         print("          " + line)
-                rows_files.append(log.with_suffix(".rows"))
+                r.rows_files.append(log.with_suffix(".rows"))
+
+    pool = concurrent.futures.ThreadPoolExecutor(max(1, len(queue)))
+    running = []
+    try:
+        for r, group in queue:
+            takes = min(r.options.jobs, jobs)
+            with turn:
+                while free[0] < takes:
+                    turn.wait(1)
+                free[0] -= takes
+            running.append(pool.submit(one, r, group))
+        for done in concurrent.futures.as_completed(running):
+            done.result()
     except BaseException:
         STOPPING.set()  # no build starts another step, and each step running is stopped
         for process in list(RUNNING):
@@ -663,18 +743,25 @@ def main(prog=None, into=ROOT / "build"):
         pool.shutdown()
         if wine:
             stop_wine(wine)
-    passed = sum(ended == "passed" for _, ended in endings)
-    listed = sum(ended == "compiler" and failing.get(b.key) is not None for b, ended in endings if not b.full)
-    print(f"== {passed} passed, {listed} whose compiler fails as {tables.FAILURES_NAME} lists, "
-          f"{len(endings) - passed - listed} did not, {len(skipped)} skipped in {time.monotonic() - start:.0f} s")
-    for b in skipped:
-        print(f"   skipped {b.name}: needs {' '.join(lacks(b))}")
-    bad = report(rows_files, args.kernels, args.found, args.update, args.accept_unwatched)
-    for line in bad:
-        print(f"matrix: error: {line}")
-    if bad or (skipped and ci):
-        return 1
-    return SKIPPED if skipped else 0
+    status = 0
+    for r in runs:
+        passed = sum(ended == "passed" for _, ended in r.endings)
+        listed = sum(ended == "compiler" and r.failing.get(b.key) is not None for b, ended in r.endings if not b.full)
+        seconds = (r.end - r.start) if joined and r.start else time.monotonic() - start
+        print(f"== {r.said + ': ' if joined else ''}{passed} passed, {listed} whose compiler fails as "
+              f"{tables.FAILURES_NAME} lists, {len(r.endings) - passed - listed} did not, {len(r.skipped)} skipped "
+              f"in {seconds:.0f} s")
+        for b in r.skipped:
+            print(f"   skipped {b.name}: needs {' '.join(lacks(b))}")
+        bad = report(r.rows_files, r.args.kernels, r.args.found, r.args.update, r.args.accept_unwatched)
+        named = f"{r.args.kernels.name}: " if joined and r.args.kernels != tables.CHECKER_SET else ""
+        for line in bad:
+            print(f"matrix: error: {named}{line}")
+        if bad or (r.skipped and ci):
+            status = 1
+        elif r.skipped and status == 0:
+            status = SKIPPED
+    return status
 
 
 # The status of a run in which no build failed but some were skipped for want of their packages (outside

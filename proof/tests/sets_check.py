@@ -15,9 +15,9 @@ folder of its own:
     sets_check.py matching <folder>   sets/matching, whose bodies no name finds: the run passes, with the
                                       one row its findings.txt lists
     sets_check.py stops <folder>      sets/traps, whose kernel traps at one value, and sets/spins, whose
-                                      kernel never returns at one: each build fails, broken or timed out,
-                                      and its grid names the kernel, the value and the signal or the
-                                      time-out, in one line
+                                      kernel never returns at one, in one run (--then): each build fails,
+                                      broken or timed out, and its grid names the kernel, the value and
+                                      the signal or the time-out, in one line
     sets_check.py witness <folder>    sets/witness, in a cell of qemu's plugin and one of the WebAssembly
                                       probes: accesses that differ by direction alone, and a first call's
                                       set-up, as findings.txt lists them
@@ -48,7 +48,7 @@ def matrix(kernels, work, *options, cell=CELL):
     run = subprocess.run([sys.executable, "-B", str(MATRIX), "--kernels", str(kernels), "--into", str(work / "build"),
                           *options, *cell], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if run.returncode == SKIPPED:
-        print(f"sets_check: skipped: the matrix skipped its cell {' '.join(cell)}:\n{run.stdout}")
+        print(f"sets_check: skipped: the matrix skipped its cell {' '.join(cell or CELL)}:\n{run.stdout}")
         sys.exit(SKIPPED)
     grids = run.stdout[run.stdout.find("| target"):] if "| target" in run.stdout else run.stdout
     return run.returncode, grids, run.stdout
@@ -154,12 +154,22 @@ STOPS = {"traps": ([], "- x86-64, g++ 12, -O2: broken: kernel_code --fixture sto
 
 
 def stops(work):
+    """Both sets in one run of the matrix, each a run of its own that --then joins: each run's summary and
+    grid follow, each with its one line."""
     shutil.rmtree(work, ignore_errors=True)
+    (first, (options, _)), (second, (more, _)) = STOPS.items()
+    status, grids, printed = matrix(HERE / "sets" / first, work, *options, *CELL, "--then", "--kernels",
+                                    str(HERE / "sets" / second), *more, *CELL, cell=[])
+    summaries = [line for line in printed.splitlines() if line.startswith("== ") and " passed, " in line]
+    if len(summaries) != len(STOPS) or any(f"sets/{name} " not in said for name, said in zip(STOPS, summaries)):
+        return fail("the joined run did not give a summary of each set's run, in order", printed)
     for name, (options, line) in STOPS.items():
-        status, grids, printed = matrix(HERE / "sets" / name, work, *options)
         if status != 1 or line not in grids.splitlines():
             return fail(f"{name}: the run ended {status}, not 1, or its grid's list has no line {line}", printed)
-    print("sets_check: stops: a trap and a kernel that never returns each fail their build, named in one line")
+        if not any(said.startswith(f"matrix: error: {name}: x86-64 - gcc-12 -O2 on: ") for said in grids.splitlines()):
+            return fail(f"{name}: no line of its build's failure names its set", printed)
+    print("sets_check: stops: a trap and a kernel that never returns each fail their build, named in one line, "
+          "in one run of both")
     return 0
 
 
