@@ -57,6 +57,7 @@ by side, one per core (-j N to choose). The cells of a run share what their path
 carries their paths, and is not watched again.
 """
 import argparse
+import collections
 import concurrent.futures
 import functools
 import json
@@ -686,9 +687,17 @@ def run_all(asked, m, joined):
             for b in r.todo:
                 groups.setdefault((b.target.name, b.compiler, b.full), []).append(b)
             queue += [(r, g) for g in sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)]
-    most = max((r.options.jobs for r, _ in queue), default=1)
-    print(f"== {sum(len(r.todo) for r in runs)} builds, {max(1, jobs // most)} side by side"
-          + (f", of {len(runs)} runs" if joined else ""), flush=True)
+    # (a directory's builds run in turn, in one group: two runs' builds may not share one)
+    shared = [d for d, n in collections.Counter(d for _, g in queue for d in dict.fromkeys(b.directory for b in g)).items()
+              if n > 1]
+    if shared:
+        tables.fail(f"matrix: error: runs that {THEN} joins build in one directory, {shared[0]}: name the builds in one run")
+    count = sum(len(r.todo) for r in runs)
+    if joined:
+        print(f"== {count} builds of {len(runs)} runs, on {jobs} cores: {max(1, jobs // 2)} for each full configuration, "
+              "one for each cell", flush=True)
+    else:
+        print(f"== {count} builds, {max(1, jobs // runs[0].options.jobs)} side by side", flush=True)
     start = time.monotonic()
     signal.signal(signal.SIGTERM, stopped)
     wine = None
