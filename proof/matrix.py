@@ -667,7 +667,7 @@ def run_all(asked, m, joined):
     """The runs of builds, [(arguments, as given)], as one: every group of builds (the cells of one target
     and compiler in turn, in one directory; the two full configurations of one, Debug first) of every run
     goes into one queue, the full configurations' first and the slowest of them first, then the cells', in
-    the order of the runs, each run's longest groups first; each starts, in that order, when the cores it takes are free (half of them a
+    the order of the runs; each starts, in that order, when the cores it takes are free (half of them a
     full configuration, one a cell), so that the cells fill the cores to the end. Each run's grids follow,
     in order, each judged against its own set's tables. Its status: 1 where a build of any did not pass
     (or, with CI=true, one was skipped), SKIPPED where some were skipped, else 0."""
@@ -686,7 +686,7 @@ def run_all(asked, m, joined):
             groups = {}
             for b in r.todo:
                 groups.setdefault((b.target.name, b.compiler, b.full), []).append(b)
-            queue += [(r, g) for g in sorted(groups.values(), key=lambda g: (g[0].target.runs not in SLOWEST, -len(g)))]
+            queue += [(r, g) for g in sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)]
     # (a directory's builds run in turn, in one group: two runs' builds may not share one)
     shared = [d for d, n in collections.Counter(d for _, g in queue for d in dict.fromkeys(b.directory for b in g)).items()
               if n > 1]

@@ -6,13 +6,11 @@ conditional branch and each address that an argument decides, at any value, not 
 
     flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]
                     [--tainting <kernel>] [--fixture <kernel>]... [--timeout <seconds>] [--objcopy <objcopy>]
-                    [--qemu <qemu>] [--ran <file> --carry <directory>] [--calls <file>]
+                    [--qemu <qemu>] [--ran <file> --carry <directory>]
 
 The program runs under memcheck with --flow: it calls each body once (its first call's set-up, not
-marked), then each body at the tuples that --calls gives it (the path witness's file of them: one of
-each path and sequence of addresses that the body ran, of each class of public values, at most 256),
-else at 256 tuples spread over those its pass tries (program.hpp's flow_calls), in the order of its
-listing, each body's calls after a client message "satwarden flow <n>", n its place in
+marked), then each body at 256 tuples spread over those its pass tries (program.hpp's flow_calls), in
+the order of its listing, each body's calls after a client message "satwarden flow <n>", n its place in
 the listing, and after the last body's "satwarden flow <number of bodies>". A report belongs to the body
 whose calls it came in, between its message and the next (the harness between the calls decides nothing
 by a marked word: it calls with a copy of the tuple, and marks what a call reads from memory, its arrays
@@ -47,7 +45,7 @@ objcopy, --objcopy, else the objcopy beside the objdump), whose DWARF 5, as clan
 --ran, --carry: what the path witness saw the calls run (its --ran file), and a directory where each
 program that memcheck ran leaves what it found in its bodies but the fixtures (--fixture, --tainting),
 under a fingerprint of all that decides it: this witness, the programs' calls (program.hpp, tuples.hpp),
-the ISA, the calls that --calls gives, each such body's sample values or tuples, kernel and code, and the bytes of every function in
+the ISA, each such body's sample values or tuples, kernel and code, and the bytes of every function in
 which the calls ran code (the bodies' and what they call, by the ran file), but the fixtures' and their
 helpers' (the listing names them), which the harness compiles anew at each level and which decide
 nothing of the set's. memcheck sees only the code that runs, so a program of the same fingerprint finds
@@ -84,7 +82,7 @@ from bodies import Failed, TimedOut
 
 USAGE = ("flow_witness.py <valgrind> <objdump> <program> <isa> [--build <target> <flags> <compiler> <level> <mends>]"
          " [--tainting <kernel>] [--fixture <kernel>]... [--timeout <seconds>] [--objcopy <objcopy>] [--qemu <qemu>]"
-         " [--ran <file> --carry <directory>] [--calls <file>]")
+         " [--ran <file> --carry <directory>]")
 HERE = Path(__file__).resolve().parent
 CALLS = [HERE.parent / "target" / "program.hpp", HERE.parent / "target" / "tuples.hpp"]  # how --flow calls
 BRANCH = "UninitCondition"  # memcheck's kind of report of a conditional branch on an undefined value
@@ -148,7 +146,7 @@ def findings(events, listed, holding, traced=True):
     return found, others
 
 
-def fingerprint(program, isa, listed, table, ran, fixtures=frozenset(), calls=None):
+def fingerprint(program, isa, listed, table, ran, fixtures=frozenset()):
     """What decides what memcheck finds in the calls of a program's bodies but the fixtures' (--carry):
     None without a ran file, where some code that ran lies in no function of the symbol table, or where
     a body shares its code with a fixture. The fixtures' code and their helpers' (the listing's) are
@@ -169,7 +167,6 @@ def fingerprint(program, isa, listed, table, ran, fixtures=frozenset(), calls=No
     for part in CALLS:
         h.update(part.read_bytes())
     h.update(isa.encode())
-    h.update(Path(calls).read_bytes() if calls else b"-")
     for body in listed.bodies:
         own = disassembly.at(table, body.address)
         if own is None:
@@ -227,9 +224,9 @@ def run(argv, listed=None):
     valgrind, objdump, program, isa = argv[1:5]
     args, key, tainting, fixtures, timeout = argv[5:], None, set(), set(), 600.0
     objcopy = str(Path(objdump).with_name(Path(objdump).name.replace("objdump", "objcopy")))
-    ran = carry = qemu = calls = None
+    ran = carry = qemu = None
     while len(args) > 1 and args[0] in ("--build", "--tainting", "--fixture", "--timeout", "--objcopy", "--qemu", "--ran",
-                                        "--carry", "--calls"):
+                                        "--carry"):
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
             args = args[1 + len(key):]
@@ -244,8 +241,6 @@ def run(argv, listed=None):
             ran, args = args[1], args[2:]
         elif args[0] == "--carry":
             carry, args = args[1], args[2:]
-        elif args[0] == "--calls":
-            calls, args = args[1], args[2:]
         else:
             timeout, args = float(args[1]), args[2:]
     if args:
@@ -257,7 +252,7 @@ def run(argv, listed=None):
         if not listed:
             raise Failed(f"{program} --list listed no body")
         table = disassembly.functions(objdump, program, isa)
-        print_ = fingerprint(program, isa, listed, table, ran, fixtures, calls) if carry else None
+        print_ = fingerprint(program, isa, listed, table, ran, fixtures) if carry else None
         stored = Path(carry) / f"flow-{print_}.json" if print_ else None
         carried = bool(stored and stored.exists())
         if carried:
@@ -267,7 +262,7 @@ def run(argv, listed=None):
                   "and memcheck does not run the fixtures here")
         else:
             named_kinds = watched(memcheck(valgrind, qemu), objdump, objcopy, program, isa, listed, table, timeout,
-                                  fixtures, calls)
+                                  fixtures)
             if stored:
                 stored.parent.mkdir(parents=True, exist_ok=True)
                 partial = stored.with_suffix(f".{os.getpid()}")
@@ -297,16 +292,15 @@ def run(argv, listed=None):
     return 1 if failures else 0, rows
 
 
-def calls_watched(started, work, copy, program, listed, table, timeout, traced, calls=None):
+def calls_watched(started, work, copy, program, listed, table, timeout, traced):
     """memcheck's findings of a run of the program's --flow calls (copy: the program without its debugging
-    information, in the folder work; calls: the file of the calls to make), as findings() gives them: with
-    its origins traced, or without, where every report in the calls counts."""
+    information, in the folder work), as findings() gives them: with its origins traced, or without,
+    where every report in the calls counts."""
     start, env, platform = started
     xml = Path(work) / "memcheck.xml"
     # (without chasing branches into one superblock, valgrind translates less at start, and checks the same)
     command = [*start, "--xml=yes", f"--xml-file={xml}", "--num-callers=64", "--error-limit=no",
-               "--vex-guest-chase=no", f"--track-origins={'yes' if traced else 'no'}", str(copy), "--flow",
-               *given_calls(calls, listed)]
+               "--vex-guest-chase=no", f"--track-origins={'yes' if traced else 'no'}", str(copy), "--flow"]
     if platform in CPUINFO:
         cpuinfo = Path(work) / "cpuinfo"
         cpuinfo.write_text(CPUINFO[platform])
@@ -314,24 +308,10 @@ def calls_watched(started, work, copy, program, listed, table, timeout, traced, 
                    'mount --bind "$0" /proc/cpuinfo && exec "$@"', str(cpuinfo), *command]
     printed, status, said = bodies.run_for(command, timeout, env)
     if status != 0:
-        lines = [line for line in printed.splitlines() if line.strip()]
-        raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip()
-                     + (f": {lines[-1]}" if lines else ""))
+        raise Failed(f"{' '.join(command)} stopped with status {status} {said}".rstrip())
     if not printed.strip().endswith("every body called with its arguments marked"):
         raise Failed(f"{program} --flow did not mark its arguments: it was built without memcheck's requests")
     return findings(reports(xml.read_text(errors="replace")), listed, disassembly.containing(table), traced)
-
-
-def given_calls(calls, listed):
-    """--flow's arguments from the path witness's file of each body's calls (path_witness.py's --calls):
-    one for each body, its calls' numbers commas apart; none without a file."""
-    if not calls:
-        return []
-    lines = [line.split() for line in Path(calls).read_text().splitlines()]
-    if len(lines) != len(listed.bodies) or any(not words or len(words) != int(words[0]) + 1 for words in lines):
-        raise Failed(f"{calls} gives the calls of {len(lines)} bodies, not of the {len(listed.bodies)} that the program "
-                     "lists, each a count and as many numbers")
-    return [",".join(words[1:]) for words in lines]
 
 
 def memcheck(valgrind, qemu):
@@ -347,21 +327,21 @@ def memcheck(valgrind, qemu):
     return [qemu, str(tool)], env, tool.name.split("-")[1]
 
 
-def watched(started, objdump, objcopy, program, isa, listed, table, timeout, fixtures=frozenset(), calls=None):
+def watched(started, objdump, objcopy, program, isa, listed, table, timeout, fixtures=frozenset()):
     """What memcheck finds in the program's --flow calls: {"<kernel> <code>": {row kind: [names]}}; its
     reports traced to their origins where some came in the calls of a body that is not a fixture's."""
     code = Code(objdump, program, isa, table)
     with tempfile.TemporaryDirectory(prefix="flow_witness.") as work:
         copy = Path(work) / Path(program).name
         disassembly.read_out([objcopy, "--strip-debug", program, str(copy)])
-        found, _ = calls_watched(started, work, copy, program, listed, table, timeout, False, calls)
+        found, _ = calls_watched(started, work, copy, program, listed, table, timeout, False)
         named_kinds = named_findings(found, listed, table, isa, code)
         reported = sorted(f"{body.kernel} ({body.code})" for body in listed.bodies
                           if body.kernel not in fixtures and named_kinds[f"{body.kernel} {body.code}"])
         if not reported:
             return named_kinds
         print(f"flow_witness: memcheck reported in the calls of {', '.join(reported)}: run again, tracing origins")
-        found, others = calls_watched(started, work, copy, program, listed, table, timeout, True, calls)
+        found, others = calls_watched(started, work, copy, program, listed, table, timeout, True)
     if others:
         print(f"flow_witness: {others} reports in the calls of values that the marking did not make undefined "
               f"(memcheck traced them to no request of the caller's), left out")

@@ -7,7 +7,7 @@ wasm_watch.mjs).
     path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>]
                     [--wine <preloader> <loader>] [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]
                     [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>] [--ran <file>]
-                    [--calls <file>] [--fixture <kernel>]... [--cpus <cpu>,...]
+                    [--cpus <cpu>,...]
 
 The program (kernel_code or kernel_loops) lists its bodies with --list (bodies.py): each by the address
 its function pointer holds, with the argument values of its calls, its kernel and its code; with
@@ -55,14 +55,6 @@ program whose paths are carried, its bodies' functions, what the record carries 
 outside them, and the ways its calls went from one function's block to another function's entry
 (--carry).
 
---calls: a file that gets the calls at which the data-flow witness calls each body (flow_witness.py's
---calls, program.hpp's --flow <file>): for each body of the listing, in its order, a line of how many,
-then each call's number among those of its pass, the first of each path and sequence of addresses that
-the body ran, of each class of public values; at most FLOW_CALLS, spread over them where it ran more.
-Of a program whose paths are carried, those of the program watched. --fixture: the kernel of a fixture,
-whose first call alone the file gives: what the data-flow witness must see in one (a branch on its
-argument) it sees at any call, and memcheck's reports of each call cost it more than the call.
-
 --cpus: the CPUs that qemu is given besides its own (targets.txt's cpus), where a call went on from
 code that no function holds to a function's entry: a static program's PLT stub, an ifunc's, whose
 resolver chose that function for qemu's CPU at start-up. The program is watched once more under each,
@@ -98,11 +90,8 @@ from bodies import Failed, TimedOut, run_within
 
 USAGE = ("path_witness.py <tracer> <objdump> <program> <isa> [--plugin <qemu_paths.so>] [--wine <preloader> <loader>]"
          " [--build <target> <flags> <compiler> <level> <mends>] [--carry <directory>]"
-         " [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>] [--ran <file>] [--calls <file>]"
-         " [--fixture <kernel>]... [--cpus <cpu>,...]")
+         " [--branching <kernel>] [--addressing <kernel>] [--timeout <seconds>] [--ran <file>] [--cpus <cpu>,...]")
 HERE = Path(__file__).resolve().parent
-# The most calls of a body that --calls gives (program.hpp's flow_calls)
-FLOW_CALLS = 256
 WATCH_MJS = HERE / "wasm_watch.mjs"
 TUPLES_HPP = HERE.parent / "target" / "tuples.hpp"  # which tuples each number names
 LAST, OPEN_AT_END = 0xFFFFFFFF, 0xFFFFFFFF  # the records' marks (qemu_paths.cpp)
@@ -307,12 +296,12 @@ def parted(digests, first, classes=None):
     return str(tables.Paths.of(shown or [range(first, first + len(digests))]))
 
 
-def paths_of(listed, entries, records, program, fixtures=frozenset()):
-    """Each listed body's paths and addresses, [(paths, addresses)] in its order, whether every call ran
-    its body's own code alone, and each body's calls for the data-flow witness (first_calls)."""
+def paths_of(listed, entries, records, program):
+    """Each listed body's paths and addresses, [(paths, addresses)] in its order, and whether every call
+    ran its body's own code alone."""
     if not len(records) or records.entries[-1] != LAST:
         raise Failed(f"{program}: paths_done did not run where the listing says, so the last call's end is not known")
-    alone, found, start, calls_of = True, [], 0, []
+    alone, found, start = True, [], 0
     for body in listed.bodies:
         calls, start = records.cut(start, start + body.values), start + body.values
         number = entries.index(body.address)
@@ -327,22 +316,9 @@ def paths_of(listed, entries, records, program, fixtures=frozenset()):
             raise Failed(f"{body.kernel} ({body.code}): its listing gives {len(classes)} calls' public values, for "
                          f"{body.values} tuples")
         found.append((parted(calls.paths, body.first, classes), parted(calls.accesses, body.first, classes)))
-        calls_of.append(first_calls(calls, classes)[:1 if body.kernel in fixtures else None])
     if start < len(records) - 1:
         raise Failed(f"{program}: {len(records) - 1 - start} calls after the last that it lists")
-    return found, alone, calls_of
-
-
-def first_calls(calls, classes):
-    """The numbers of a body's calls that are the first of their path and sequence of addresses, of their
-    class of public values; at most FLOW_CALLS of them, spread evenly over them where there are more."""
-    seen = {}
-    for number, both in enumerate(zip(classes or [None] * len(calls), calls.paths, calls.accesses)):
-        seen.setdefault(both, number)
-    firsts = list(seen.values())
-    if len(firsts) > FLOW_CALLS:
-        firsts = [firsts[n * len(firsts) // FLOW_CALLS] for n in range(FLOW_CALLS)]
-    return firsts
+    return found, alone
 
 
 def fingerprint(tracer, listed, bytes_of):
@@ -361,11 +337,9 @@ def fingerprint(tracer, listed, bytes_of):
     return h.hexdigest()
 
 
-def watch(tracer, carry=None, origin=None, listed=None, ran=None, calls=None, fixtures=frozenset()):
+def watch(tracer, carry=None, origin=None, listed=None, ran=None):
     """Each listed body's paths and addresses, in the order of the listing (read now, unless given), and
-    where they were carried from (None: watched now); where ran names a file, what the calls ran, there;
-    where calls names one, each body's calls for the data-flow witness (first_calls; of the fixtures', the
-    first alone), there."""
+    where they were carried from (None: watched now); where ran names a file, what the calls ran, there."""
     listed = listed or tracer.listing()
     entries = list(dict.fromkeys(body.address for body in listed.bodies))
     stored = None
@@ -377,28 +351,19 @@ def watch(tracer, carry=None, origin=None, listed=None, ran=None, calls=None, fi
         if outside is not None:
             if ran:
                 Path(ran).write_text("".join(line + "\n" for line in tracer.own_code(entries) + outside))
-            write_calls(calls, earlier["calls"])
             return listed, [tuple(both) for both in earlier["paths"]], earlier["from"]
     if stored or tracer.cpus:  # the tracer's file of what ran, which a record to carry and forcing need
         ran = ran or tracer.work / "ran"
-    found, alone, calls_of = paths_of(listed, entries, tracer.watch(listed, entries, ran), tracer.program,
-                                      fixtures)
+    found, alone = paths_of(listed, entries, tracer.watch(listed, entries, ran), tracer.program)
     if tracer.cpus and (tracer.stubs_left(ran) or ifuncs.Elf(tracer.program).resolvers(in_data=True)):
         found = forced(tracer, listed, entries, ran, found)
     outside = {} if alone else tracer.outside_code(ran, entries) if stored else None
     if stored and outside is not None:
         stored.parent.mkdir(parents=True, exist_ok=True)
         partial = stored.with_suffix(f".{os.getpid()}")
-        partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found, "calls": calls_of, **outside}))
+        partial.write_text(json.dumps({"from": origin or tracer.program, "paths": found, **outside}))
         partial.replace(stored)
-    write_calls(calls, calls_of)
     return listed, found, None
-
-
-def write_calls(path, calls_of):
-    """The file of --calls: for each body, in the listing's order, a line of how many, then their numbers."""
-    if path:
-        Path(path).write_text("".join(" ".join(str(n) for n in [len(calls), *calls]) + "\n" for calls in calls_of))
 
 
 def forced(tracer, listed, entries, ran, found):
@@ -431,7 +396,7 @@ def forced(tracer, listed, entries, ran, found):
             if [(body.kernel, body.code, body.first, body.last, body.tuples) for body in there_listed.bodies] != same:
                 raise Failed("it lists other bodies than under qemu's own CPU")
             there_entries = list(dict.fromkeys(body.address for body in there_listed.bodies))
-            other, _, _ = paths_of(there_listed, there_entries, tracer.watch(there_listed, there_entries, there, cpu),
+            other, _ = paths_of(there_listed, there_entries, tracer.watch(there_listed, there_entries, there, cpu),
                                 tracer.program)
         except Failed as e:
             print(f"path_witness: under qemu's CPU {cpu} the program does not run: {e}")
@@ -464,8 +429,8 @@ def run(argv, listed=None):
         return 2, []
     tracer, objdump, program, isa = argv[1:5]
     args = argv[5:]
-    key, fixtures, wine = None, {"--branching": set(), "--addressing": set(), "--fixture": set()}, []
-    options = {"--carry": None, "--plugin": None, "--timeout": "600", "--ran": None, "--calls": None, "--cpus": "-"}
+    key, fixtures, wine = None, {"--branching": set(), "--addressing": set()}, []
+    options = {"--carry": None, "--plugin": None, "--timeout": "600", "--ran": None, "--cpus": "-"}
     while args[:1] and args[0] in ("--build", "--wine", *fixtures, *options) and len(args) > 1:
         if args[0] == "--build":
             key = tables.Key(*args[1:1 + len(tables.Key._fields)])
@@ -485,8 +450,7 @@ def run(argv, listed=None):
         with tempfile.TemporaryDirectory(prefix="path_witness.") as work:
             cpus = [cpu for cpu in options["--cpus"].split(",") if cpu not in ("", "-")]
             listed, found, carried = watch(Tracer(tracer, objdump, program, isa, wine, plugin, timeout, work, cpus), carry,
-                                           key and str(key), listed, options["--ran"], options["--calls"],
-                                           set().union(*fixtures.values()))
+                                           key and str(key), listed, options["--ran"])
     except Failed as e:
         print(f"path_witness: error: {e}")
         return bodies.TIMED_OUT if isinstance(e, TimedOut) else 1, []

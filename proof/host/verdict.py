@@ -20,9 +20,7 @@ Each tool prints what it sees and gives it as rows (tables.py), whatever the tab
 - path_witness.py, on either program: rows of kind "paths" and "addresses".
 The witness of a program runs before its scan, and hands it what the calls ran (<program>.ran beside
 the rows file: their --ran), so that the scan names what it finds in called code that no call ran as
-"unreached"; where no witness ended well, the scan counts all code as run. It hands the data-flow
-witness the calls to make, one of each path and sequence of addresses it saw (<program>.calls: their
---calls); where it did not end well, the data-flow witness makes its own choice.
+"unreached"; where no witness ended well, the scan counts all code as run.
 harness.hpp's fixtures, each a kernel that leaks in its own way, make no row, but each tool must see
 what they are: the check, that the branching one (no clamp) gives wrong results and the others none;
 the scan, the branch, the division, the division in a called function that runs at every call (of
@@ -78,8 +76,7 @@ WRONG_FIXTURE = BRANCHING
 FIXTURE_OPTIONS = {"branch_scan": ["--branching", BRANCHING, "--dividing", DIVISION, "--calling", CALLED,
                                    "--following", INDIRECT,
                                    "--predicating", PREDICATED, "--prefetching", PREFETCH],
-                   "path_witness": ["--branching", BRANCHING, "--addressing", TABLE,
-                                    *[word for f in FIXTURES for word in ("--fixture", f)]],
+                   "path_witness": ["--branching", BRANCHING, "--addressing", TABLE],
                    "flow_witness": ["--tainting", TAINTED,
                                     *[word for f in FIXTURES if f != TAINTED for word in ("--fixture", f)]]}
 # program.hpp's lines: a body that gives another result than its reference somewhere, with its first
@@ -308,7 +305,7 @@ def main(argv):
     # The ISA, which the scan and the witness name, says how a listing's addresses read (ARM's Thumb bit).
     isa = next((tool_args[PROGRAM_AND_ISA[name][1]] for name, tool_args in todo if "check" not in name and
                 name != "every_tuple"), "")
-    statuses, found, why, listings, tools, ran, calls = [], [], [], {}, {}, {}, {}
+    statuses, found, why, listings, tools, ran = [], [], [], {}, {}, {}
     # each program's witness before its scan, which reads what the witness saw run; their rows, and the
     # tools that ran, in the order of the arguments
     done = {}  # by the tool's place among the arguments: (tool, program, rows)
@@ -328,19 +325,14 @@ def main(argv):
             extra = []
             if name == "path_witness":
                 ran[program] = Path(argv[1]).with_name(Path(program).name + ".ran")
-                calls[program] = ran[program].with_suffix(".calls")
-                for left in (ran[program], calls[program]):
-                    left.unlink(missing_ok=True)
-                extra = ["--ran", str(ran[program]), "--calls", str(calls[program])]
+                ran[program].unlink(missing_ok=True)
+                extra = ["--ran", str(ran[program])]
             elif name in ("branch_scan", "flow_witness") and program in ran and ran[program].exists():
                 extra = ["--ran", str(ran[program])]
-            if name == "flow_witness" and program in calls and calls[program].exists():
-                extra += ["--calls", str(calls[program])]
             fixed = PROGRAM_AND_ISA[name][1] + 1  # the options come after the objdump, program and ISA
             ended = tool(name, [*tool_args[:fixed], *extra, *tool_args[fixed:]], key, listings[program], timeout)
             if name == "path_witness" and ended.status != 0:
-                for left in (ran[program], calls[program]):
-                    left.unlink(missing_ok=True)
+                ran[program].unlink(missing_ok=True)
         done[n] = (name, Path(program).name, ended.rows)
         statuses.append(ended.status)
         why += ended.why

@@ -308,54 +308,14 @@ volatile bool tainting = false;
 #endif
 }
 
-// How many of a pass's tuples --flow calls each body at, at most. One call decides for every tuple
-// whether its path depends on the arguments (memcheck sees each branch and address that they decide on
-// it, and where none does, every tuple runs that path), and more name more of the branches of a body
-// that does: where --flow names them (from the path witness's file of them), the calls are one of
-// each path and sequence of addresses that the path witness saw the body run, of each class of public
-// values; without, flow_calls tuples spread evenly over the pass from its first.
+// How many of a pass's tuples --flow calls each body at, spread evenly over them from the first: one
+// call decides for every tuple whether its path depends on the arguments (memcheck sees each branch and
+// address that they decide on it, and where none does, every tuple runs that path), and more name more
+// of the branches of a body that does.
 constexpr std::uint64_t flow_calls = 256;
 
-// The calls that --flow's arguments give each body, in the listing's order: how many (0: spread), then
-// the number of each call's tuple among those its pass tries. Memcheck's time goes in the calls, and
-// in the reports of a body that leaks: one of each path costs a fraction of 256.
-#define SATWARDEN_COUNT_BODY(p, label, fn) +1
-constexpr std::size_t body_count = 0 SATWARDEN_EACH_BODY(SATWARDEN_COUNT_BODY);
-std::uint64_t flow_at[body_count][flow_calls];
-std::uint64_t flow_given[body_count];
-
-#if defined(SATWARDEN_FLOW)
-// Reads --flow's arguments, one for each body: its tuples' numbers, commas apart ("0,4096"), each a
-// number of a tuple that its pass tries, at most flow_calls of them; false where they are not so. (By
-// hand, not by the C library's scanf, whose code memcheck would translate at every start.)
-bool read_flow_calls(int count, char** words)
-{
-    if (static_cast<std::size_t>(count) != body_count) {
-        return false;
-    }
-    bool read = true;
-    std::size_t n = 0;
-#define SATWARDEN_READ_CALLS(p, label, fn)                                                                   \
-    for (const char* c = words[n]; read && *c != 0; c += *c == ',' ? 1 : 0) {                                \
-        std::uint64_t k = 0;                                                                                 \
-        const char* digits = c;                                                                              \
-        for (; *c >= '0' && *c <= '9' && k < body_##p##_##label.pass.tuples.count; ++c) {                    \
-            k = k * 10 + static_cast<std::uint64_t>(*c - '0');                                               \
-        }                                                                                                    \
-        read = c != digits && (*c == ',' || *c == 0) && k < body_##p##_##label.pass.tuples.count &&          \
-               flow_given[n] < flow_calls;                                                                   \
-        if (read) {                                                                                          \
-            flow_at[n][flow_given[n]++] = k;                                                                 \
-        }                                                                                                    \
-    }                                                                                                        \
-    read = read && flow_given[n++] > 0;
-    SATWARDEN_EACH_BODY(SATWARDEN_READ_CALLS)
-    return read;
-}
-#endif
-
-// The k-th tuple of a pass, the one after the last where step is 1 (with step 0, any k): a call of its
-// own, so that the caller, which inlines every body's calls, stays small.
+// The k-th tuple of a pass, the one after the last where step is 1: a call of its own, so that the
+// caller, which inlines every body's calls, stays small.
 [[gnu::noinline]] void tuple_in_turn(const satwarden_set::choice& c, std::uint64_t k, std::uint64_t step,
                                      satwarden_set::tuple& t)
 {
@@ -391,19 +351,16 @@ template <class K, std::size_t... i>
     }
 }
 
-// Calls a body, the n-th of the listing, at every tuple its pass tries (with --flow, at those its
-// arguments give, else at flow_calls of them), from the caller, into which it is inlined.
-template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const B& b, std::size_t n)
+// Calls a body at every tuple its pass tries (with --flow, at flow_calls of them), from the caller, into
+// which it is inlined.
+template <class B> [[gnu::always_inline]] inline void call_at_every_tuple(const B& b)
 {
     using K = decltype(b.pass.reference);
     satwarden_set::tuple t{};
     const std::uint64_t count = b.pass.tuples.count;
-    const bool given = tainting && flow_given[n] > 0;
     const std::uint64_t step = tainting && count > flow_calls ? count / flow_calls : 1;
-    const std::uint64_t calls = given ? flow_given[n] : (count + step - 1) / step;
-    for (std::uint64_t j = 0; j < calls; ++j) {
-        const std::uint64_t k = given ? flow_at[n][j] : j * step;
-        tuple_in_turn(b.pass.tuples, k, given ? 0 : step, t);
+    for (std::uint64_t k = 0; k < count; k += step) {
+        tuple_in_turn(b.pass.tuples, k, step, t);
         fill_call<K>(b.pass.tuples, t);
         if (tainting) {
             // a copy, so that the next tuple is made from words that stay defined; a public argument's
@@ -458,7 +415,8 @@ template <class B> void call_first(const B& b)
     if (tainting) {                                                                                          \
         flow_marker(n);                                                                                      \
     }                                                                                                        \
-    call_at_every_tuple(body_##p##_##label, n++);
+    ++n;                                                                                                     \
+    call_at_every_tuple(body_##p##_##label);
     SATWARDEN_EACH_BODY(SATWARDEN_CALLS)
     if (tainting) {
         flow_marker(n); // the calls' end: what memcheck reports after it is the exit's
@@ -484,10 +442,7 @@ void list_bodies()
 //   <program> --list        the listing of the bodies, for the scan and the witness (bodies.py)
 //   <program> --paths       one call of each body, then the calls of every body at every tuple its pass
 //                           tries, which the witness watches
-//   <program> --flow [<calls>...]
-//                           the same calls, each tuple marked undefined for memcheck (tainting), at
-//                           the tuples that the arguments give each body ("0,4096", one argument a
-//                           body), else at flow_calls of them
+//   <program> --flow        the same calls, each tuple marked undefined for memcheck (tainting)
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--list") == 0) {
@@ -501,12 +456,6 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && std::strcmp(argv[1], "--flow") == 0) {
 #if defined(SATWARDEN_FLOW)
-        if (argc > 2 && !read_flow_calls(argc - 2, argv + 2)) {
-            std::printf("%s: error: --flow: the calls of %zu bodies, each a list of at most %llu numbers of "
-                        "tuples that its pass tries (\"0,4096\"), not %d such\n",
-                        program, body_count, static_cast<unsigned long long>(flow_calls), argc - 2);
-            return 2;
-        }
         call_each_once();
         tainting = true;
         call_every_value();

@@ -4,8 +4,7 @@ calls ran is the same: the fingerprint under which it stores its findings is the
 program, and for one where a byte of a fixture or of a fixture's helper (called_division, which the ran
 file says ran) is changed, each in turn; another where a byte of one of the set's bodies is changed, each
 in turn, or of a function that the ran file says ran; and there is none where the ran file names code
-that no function holds, or where there is no ran file; and it differs by the calls that memcheck makes
-(the path witness's file of them). Nothing is run but the program's listing, under
+that no function holds, or where there is no ran file. Nothing is run but the program's listing, under
 its runner where it has one (qemu-user).
 
     flow_witness_carry.py <objdump> <program> <isa> [<runner>...]
@@ -34,9 +33,9 @@ def main(argv):
         ran, copy = Path(work) / "ran", Path(work) / Path(program).name
         ran.write_text(f"code {called.start:x} {called.start + 4:x}\ncode {other.start:x} {other.start + 4:x}\n")
 
-        def fingerprint(path, ran=ran, calls=None):
+        def fingerprint(path, ran=ran):
             return flow_witness.fingerprint(str(path), isa, listed, disassembly.functions(objdump, str(path), isa), ran,
-                                            verdict.FIXTURES, calls)
+                                            verdict.FIXTURES)
 
         def changed_in(function):
             data = bytearray(Path(program).read_bytes())
@@ -58,14 +57,6 @@ def main(argv):
                          if harness else "leaves the fingerprint as it was: what memcheck found would be carried "
                          "to other code"))
                 failures += 1
-        # memcheck runs the calls that the path witness's file gives: other calls, another fingerprint
-        calls = [Path(work) / name for name in ("calls", "other_calls")]
-        for path, last in zip(calls, ("0", "1")):
-            path.write_text("".join(f"1 {last if n == len(listed.bodies) - 1 else 0}\n" for n in range(len(listed.bodies))))
-        given = [fingerprint(program, calls=path) for path in calls]
-        if given[0] == given[1] or original in given:
-            print("flow_witness_carry: error: the calls that memcheck runs do not decide the fingerprint")
-            failures += 1
         nowhere = Path(work) / "nowhere"
         nowhere.write_text("code 10 14\n")
         if fingerprint(program, nowhere) is not None or fingerprint(program, Path(work) / "none") is not None:
@@ -73,7 +64,7 @@ def main(argv):
             failures += 1
     if not failures:
         print(f"flow_witness_carry: {len(functions) + 2} functions changed: each of the set's, and what its calls ran, "
-              "another fingerprint; each of the fixtures', and a copy, the same; other calls, another")
+              "another fingerprint; each of the fixtures', and a copy, the same")
     return 1 if failures else 0
 
 
