@@ -708,7 +708,12 @@ def run_all(asked, m, joined):
     for r in runs:
         if not r.args.full and r.todo:
             shutil.rmtree(r.todo[0].carried, ignore_errors=True)
-    free, turn, printing = [jobs], threading.Condition(), threading.Lock()
+    # (each run's Options.jobs: the cores a build of it takes, at most those of the run)
+    free, turn, printing = [max(1, jobs)], threading.Condition(), threading.Lock()
+
+    def of_set(kernels):
+        """What a line of a joined run says before a build or a failure of another set than the checker's."""
+        return f"{kernels.name}/" if joined and kernels != tables.CHECKER_SET else ""
 
     def one(r, group):
         try:
@@ -716,14 +721,13 @@ def run_all(asked, m, joined):
             results = run(group, r.options, r.failing)
         finally:
             with turn:
-                free[0] += min(r.options.jobs, jobs)
+                free[0] += r.options.jobs
                 turn.notify_all()
         with printing:
             r.end = time.monotonic()
             for b, ended, log, seconds, said in results:
                 r.endings.append((b, ended))
-                name = b.name if not joined or b.kernels == tables.CHECKER_SET else f"{b.kernels.name}/{b.name}"
-                print(f"{ended:<9} {name} ({seconds:.0f} s){said}{'' if ended == 'passed' else ': ' + str(log)}",
+                print(f"{ended:<9} {of_set(b.kernels)}{b.name} ({seconds:.0f} s){said}{'' if ended == 'passed' else ': ' + str(log)}",
                       flush=True)
                 if ended not in ("passed", "compiler"):
                     for line in why(log.read_text()):
@@ -734,11 +738,10 @@ def run_all(asked, m, joined):
     running = []
     try:
         for r, group in queue:
-            takes = min(r.options.jobs, jobs)
             with turn:
-                while free[0] < takes:
+                while free[0] < r.options.jobs:
                     turn.wait(1)
-                free[0] -= takes
+                free[0] -= r.options.jobs
             running.append(pool.submit(one, r, group))
         for done in concurrent.futures.as_completed(running):
             done.result()
@@ -763,7 +766,7 @@ def run_all(asked, m, joined):
         for b in r.skipped:
             print(f"   skipped {b.name}: needs {' '.join(lacks(b))}")
         bad = report(r.rows_files, r.args.kernels, r.args.found, r.args.update, r.args.accept_unwatched)
-        named = f"{r.args.kernels.name}: " if joined and r.args.kernels != tables.CHECKER_SET else ""
+        named = of_set(r.args.kernels).replace("/", ": ")
         for line in bad:
             print(f"matrix: error: {named}{line}")
         if bad or (r.skipped and ci):
