@@ -7,6 +7,7 @@ the grids of what it finds.
                   kernel_loops (and the checker's program) with its compiler at its level, and runs
                   their tests and the verdict on the kernels, out of line and inlined into their
                   loops; where a mend of the build compiles to something, also with the bare formulas
+                  (their kernels alone: the program is proven as it ships)
     %(prog)s --full [target...]
                   every test, at Debug and at Release, with the full compilers
     %(prog)s <folder> [...], %(prog)s --kernels <folder> [...]
@@ -244,7 +245,8 @@ def steps(build, options):
     given += [f"-DSATWARDEN_TIMEOUT={options.timeout:g}"] if options.timeout else []
     # A kernel set other than the checker's builds and tests the proof's programs alone.
     checker = build.kernels == tables.CHECKER_SET
-    programs = (["satwarden"] if checker else []) + ["kernel_code", "kernel_loops"]
+    # The checker's program is proven as it ships, mended: the bare formulas' cells prove the kernels alone.
+    programs = (["satwarden"] if checker and not build.bare else []) + ["kernel_code", "kernel_loops"]
     if build.full:
         # The Release configuration links the GoogleTest that its Debug one built before it, where it did.
         debug = Build(build.target, build.compiler, "", kernels=build.kernels, build_type="Debug", into=build.into)
@@ -266,7 +268,7 @@ def steps(build, options):
                                  "-DSATWARDEN_UNIT_TESTS=OFF", f"-DSATWARDEN_BARE_FORMULAS={'ON' if build.bare else 'OFF'}",
                                  "-DSATWARDEN_BUILD_BENCHMARKS=OFF", f"-DSATWARDEN_WITNESS_CARRY={build.carried}"],
             ["cmake", "--build", d, "-j", jobs, "--target", *programs],
-            ["ctest", "--test-dir", d, *output, "-LE", "source|full"]]
+            ["ctest", "--test-dir", d, *output, "-LE", "source|full" + ("|program" if build.bare else "")]]
 
 
 def run(group, options, failing):
