@@ -650,6 +650,19 @@ def parsed(parser, part, m):
     return args
 
 
+def own_words(part):
+    """A run's arguments as its lines name it: without those of all the joined runs (--into, -j)."""
+    words, skip = [], False
+    for word in part:
+        if skip:
+            skip = False
+        elif word in ("--into", "-j", "--jobs"):
+            skip = True
+        elif not re.match(r"(--into=|--jobs=|-j\d)", word):
+            words.append(word)
+    return " ".join(words)
+
+
 @dataclass
 class Run:
     """One run of builds among those that --then joins: its arguments, its builds, and what they left."""
@@ -680,7 +693,7 @@ def run_all(asked, m, joined):
         todo = chosen(args, m)
         skipped = [b for b in todo if lacks(b)]
         options = Options(max(1, jobs // 2) if args.full else 1, args.update, args.accept_unwatched, args.timeout)
-        runs.append(Run(args, " ".join(part) or "the kernel matrix", [b for b in todo if b not in skipped], skipped,
+        runs.append(Run(args, own_words(part) or "the kernel matrix", [b for b in todo if b not in skipped], skipped,
                         options, tables.failures(args.kernels / tables.FAILURES_NAME), [], []))
     queue = []
     for full in (True, False):

@@ -161,8 +161,10 @@ def stops(work):
     status, grids, printed = matrix(HERE / "sets" / first, work, *options, *CELL, "--then", "--kernels",
                                     str(HERE / "sets" / second), *more, *CELL, cell=[])
     summaries = [line for line in printed.splitlines() if line.startswith("== ") and " passed, " in line]
-    if len(summaries) != len(STOPS) or any(f"sets/{name} " not in said for name, said in zip(STOPS, summaries)):
-        return fail("the joined run did not give a summary of each set's run, in order", printed)
+    # each named by its own arguments, not by the folder that the joined runs share
+    if len(summaries) != len(STOPS) or any(f"sets/{name} " not in said or "--into" in said
+                                           for name, said in zip(STOPS, summaries)):
+        return fail("the joined run did not give a summary of each set's run, in order, in its own words", printed)
     for name, (options, line) in STOPS.items():
         if status != 1 or line not in grids.splitlines():
             return fail(f"{name}: the run ended {status}, not 1, or its grid's list has no line {line}", printed)
