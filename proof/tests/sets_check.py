@@ -149,8 +149,8 @@ def matching(work):
 
 # Of each set whose kernel stops the check: the options of its run, and the line of its grid's list.
 STOPS = {"traps": ([], "- x86-64, g++ 12, -O2: broken: kernel_code --fixture stopped by SIGFPE in inverse_div at [7]."),
-         "spins": (["--timeout", "5"],
-                   "- x86-64, g++ 12, -O2: timed out: kernel_code --fixture did not end within 5 s, in same_spin at [9].")}
+         "spins": (["--timeout", "2"],
+                   "- x86-64, g++ 12, -O2: timed out: kernel_code --fixture did not end within 2 s, in same_spin at [9].")}
 
 
 def stops(work):
