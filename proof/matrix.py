@@ -588,9 +588,9 @@ def main(prog=None, into=ROOT / "build", argv=None):
     parser.add_argument("--accept-unwatched", action="store_true")
     parser.add_argument("--timeout", type=float)
     parser.add_argument("--kernels", type=lambda folder: Path(folder).resolve())
-    parser.add_argument("--into", type=lambda folder: Path(folder).resolve(), default=into)
+    shared = [parser.add_argument("--into", type=lambda folder: Path(folder).resolve(), default=into)]
     parser.add_argument("--merge", nargs="+", metavar="ROWS")
-    parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0)))
+    shared.append(parser.add_argument("-j", "--jobs", type=int, default=len(os.sched_getaffinity(0))))
     # Runs joined by --then share the cores (run_all); the cores and the folder are the first's.
     parts = [[]]
     for arg in sys.argv[1:] if argv is None else argv:
@@ -622,7 +622,7 @@ def main(prog=None, into=ROOT / "build", argv=None):
     if args.unpack:
         wanted = sorted({u for b in todo for u in unpacked(b)})
         return subprocess.run([tables.PROOF / "host" / "unpack.sh", UNPACKED, *wanted]).returncode if wanted else 0
-    return run_all([(a, part) for a, part in zip(runs, parts)], m, len(runs) > 1)
+    return run_all([(a, own_words(part, shared)) for a, part in zip(runs, parts)], m, len(runs) > 1)
 
 
 # What joins runs of builds into one (main): their builds share the cores.
@@ -650,16 +650,16 @@ def parsed(parser, part, m):
     return args
 
 
-def own_words(part):
-    """A run's arguments as its lines name it: without those of all the joined runs (--into, -j)."""
+def own_words(part, shared):
+    """A run's arguments as its lines name it: without the options that all the joined runs share (the
+    parser's actions named), given as "--into X", "--into=X" or "-jN"."""
     words, skip = [], False
     for word in part:
-        if skip:
-            skip = False
-        elif word in ("--into", "-j", "--jobs"):
-            skip = True
-        elif not re.match(r"(--into=|--jobs=|-j\d)", word):
+        given = next((o for a in shared for o in a.option_strings
+                      if word == o or word.startswith(o + "=") or (len(o) == 2 and word.startswith(o))), None)
+        if not skip and given is None:
             words.append(word)
+        skip = not skip and word == given
     return " ".join(words)
 
 
@@ -679,7 +679,7 @@ class Run:
 
 
 def run_all(asked, m, joined):
-    """The runs of builds, [(arguments, as given)], as one: every group of builds (the cells of one target
+    """The runs of builds, [(arguments, its words)], as one: every group of builds (the cells of one target
     and compiler in turn, in one directory; the two full configurations of one, Debug first) of every run
     goes into one queue, the full configurations' first and the slowest of them first, then the cells', in
     the order of the runs; each starts, in that order, when the cores it takes are free (half of them a
@@ -689,11 +689,11 @@ def run_all(asked, m, joined):
     ci = os.environ.get("CI") == "true"
     jobs = asked[0][0].jobs
     runs = []
-    for args, part in asked:
+    for args, said in asked:
         todo = chosen(args, m)
         skipped = [b for b in todo if lacks(b)]
         options = Options(max(1, jobs // 2) if args.full else 1, args.update, args.accept_unwatched, args.timeout)
-        runs.append(Run(args, own_words(part) or "the kernel matrix", [b for b in todo if b not in skipped], skipped,
+        runs.append(Run(args, said or "the kernel matrix", [b for b in todo if b not in skipped], skipped,
                         options, tables.failures(args.kernels / tables.FAILURES_NAME), [], []))
     queue = []
     for full in (True, False):
