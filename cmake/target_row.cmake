@@ -11,20 +11,25 @@
 # does not have stops the configure step.
 #   satwarden_target_row(<triple> [<found>])
 function(satwarden_target_row triple)
-    if(Python3_EXECUTABLE)
-        set(python ${Python3_EXECUTABLE})
-    else() # a toolchain file's, before the project looks for Python
-        find_program(SATWARDEN_PYTHON NAMES python3 REQUIRED)
-        set(python ${SATWARDEN_PYTHON})
-    endif()
-    # kept from one configure step to the next while targets.txt and its reader are the same
+    # kept from one configure step to the next while targets.txt and its reader are the same, and handed
+    # to the projects of try_compile, which read the toolchain file anew (a Python started for each of
+    # them cost a fresh configure step a second where python3 is a version manager's shim)
     file(SHA256 ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../proof/targets.txt table)
     file(SHA256 ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../proof/host/tables.py reader)
     set(kept SATWARDEN_TARGET_ROW_${triple})
+    if(NOT kept IN_LIST CMAKE_TRY_COMPILE_PLATFORM_VARIABLES)
+        set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ${CMAKE_TRY_COMPILE_PLATFORM_VARIABLES} ${kept} PARENT_SCOPE)
+    endif()
     if("${${kept}}" MATCHES "^${table} ${reader} (.*)$")
         set(row "${CMAKE_MATCH_1}")
         set(status 0)
     else()
+        if(Python3_EXECUTABLE)
+            set(python ${Python3_EXECUTABLE})
+        else() # a toolchain file's, before the project looks for Python
+            find_program(SATWARDEN_PYTHON NAMES python3 REQUIRED)
+            set(python ${SATWARDEN_PYTHON})
+        endif()
         execute_process(COMMAND ${python} -B ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../proof/host/tables.py target ${triple}
                         OUTPUT_VARIABLE row ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
         if(status EQUAL 0)
