@@ -3,8 +3,9 @@
 folder of its own:
 
     sets_check.py kinds <folder>      a copy of sets/kinds, without findings: its grid names each kind of
-                                      result (sets/kinds/grid.txt) and the run fails; --update writes its
-                                      findings.txt (sets/kinds/rows.txt), and the same run then passes
+                                      result (sets/kinds/grid.txt) and the run fails; --update of the
+                                      rows it left writes its findings.txt (sets/kinds/rows.txt), and the
+                                      same run then passes
     sets_check.py tuples <folder>     the same of sets/tuples, whose passes of several and of wide
                                       arguments try a choice of their tuples, which tuples.txt says; then
                                       its kernel_code at every pair of add12, which finds its one
@@ -64,17 +65,19 @@ def fail(message, printed):
 
 
 def found_then_kept(name, work):
-    """A copy of sets/<name> without its findings: its grid is grid.txt and the run fails; --update writes
-    the rows of rows.txt, and the same run then passes. The copy's folder, or None where it does not."""
+    """A copy of sets/<name> without its findings: its grid is grid.txt and the run fails; --update of the
+    rows that the run left (--merge, as a run's own --update writes them after its builds) writes the rows
+    of rows.txt, and the same run then passes. The copy's folder, or None where it does not."""
     kernels = work / name
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(HERE / "sets" / name, kernels, ignore=shutil.ignore_patterns("grid.txt", "rows.txt"))
     status, grids, printed = matrix(kernels, work)
     if status != 1 or grids != (HERE / "sets" / name / "grid.txt").read_text():
         return fail(f"without findings, the run ended {status}, not 1, or its grids are not those of grid.txt", printed)
-    status, _, printed = matrix(kernels, work, "--update")
+    left = [str(f) for f in (work / "build").glob("**/matrix/*.rows")]
+    status, _, printed = matrix(kernels, work, "--update", "--merge", *left, cell=[])
     if status != 0 or rows(kernels / "findings.txt") != rows(HERE / "sets" / name / "rows.txt"):
-        return fail(f"--update ended {status}, or wrote other rows than rows.txt", printed)
+        return fail(f"--update of its rows ended {status}, or wrote other rows than rows.txt", printed)
     status, _, printed = matrix(kernels, work)
     if status != 0:
         return fail(f"after --update, the same run ended {status}", printed)
