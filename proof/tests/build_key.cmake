@@ -10,23 +10,27 @@ if(COMPILER MATCHES "clang")
 else()
     set(compiler gcc-${compiler_version})
 endif()
-# <case>|<its options, a @ apart>|<its key>
+# <case>|<its options, a @ apart>|<its key>. The cases configure one folder in turn, as the matrix's cells
+# do, so that each key is worked out again from the options of its case; each gives those that the one
+# before it set and it does not use, empty.
 set(cases
     "release|-DCMAKE_BUILD_TYPE=Release|x86-64 -flto ${compiler} -O3 on"
     "a level among the machine flags|-DCMAKE_BUILD_TYPE=Release@-DSATWARDEN_MACHINE_FLAGS=-march=x86-64-v2 -O0|x86-64 -march=x86-64-v2,-flto ${compiler} -O0 on"
     "a cell|-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2|x86-64 - ${compiler} -O2 on"
     "a cell's level on what it proves|-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2@-DSATWARDEN_LEVEL=-Os|x86-64 - ${compiler} -Os on"
     "a cell's level after the machine flags'|-DCMAKE_BUILD_TYPE=Matrix@-DSATWARDEN_MACHINE_FLAGS=-march=x86-64-v2 -O3@-DSATWARDEN_LEVEL=-O1|x86-64 -march=x86-64-v2 ${compiler} -O1 on")
+set(unset -DSATWARDEN_MACHINE_FLAGS= -DSATWARDEN_LEVEL= -DCMAKE_CXX_FLAGS_MATRIX=)
 set(wrong 0)
+file(REMOVE_RECURSE ${WORK})
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 name)
     list(GET fields 1 options)
     list(GET fields 2 expected)
     string(REPLACE "@" ";" options "${options}")
-    file(REMOVE_RECURSE ${WORK})
+    file(REMOVE ${WORK}/proof/build_key.txt)
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${COMPILER}
-                            -DSATWARDEN_UNIT_TESTS=OFF ${options}
+                            -DSATWARDEN_UNIT_TESTS=OFF ${unset} ${options}
                     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
     set(key "")
     if(EXISTS ${WORK}/proof/build_key.txt)

@@ -9,11 +9,12 @@ cmake_minimum_required(VERSION 3.25)
 set(checker -DSATWARDEN_KERNELS=${SOURCE}/kernels)
 set(matching -DSATWARDEN_KERNELS=${SOURCE}/proof/tests/sets/matching)
 set(cell "-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2@-DSATWARDEN_LEVEL=-O0")
-# <build>|<its options, a @ apart>
+# <build>|<its options, a @ apart>: configured in turn in one folder, as the matrix's cells are, each
+# with every option that decides its levels
 set(builds
     "a cell at -O0|${checker}@${cell}"
     "a cell at -O0 of sets/matching|${matching}@${cell}"
-    "Debug|${checker}@-DCMAKE_BUILD_TYPE=Debug")
+    "Debug|${checker}@-DCMAKE_BUILD_TYPE=Debug@-DSATWARDEN_LEVEL=")
 # <build>|<unit, as its path ends>|<level>
 set(cases
     "a cell at -O0|kernels/less0.cpp|-O0"
@@ -34,15 +35,14 @@ set(cases
     "Debug|proof/target/kernel_code.cpp|-O2"
     "Debug|proof/target/kernel_loops.cpp|-O2")
 set(wrong 0)
-set(number 0)
+set(directory ${WORK})
+file(REMOVE_RECURSE ${directory})
 foreach(build IN LISTS builds)
     string(REPLACE "|" ";" fields "${build}")
     list(GET fields 0 name)
     list(GET fields 1 options)
     string(REPLACE "@" ";" options "${options}")
-    math(EXPR number "${number} + 1")
-    set(directory ${WORK}/${number})
-    file(REMOVE_RECURSE ${directory})
+    file(REMOVE ${directory}/compile_commands.json)
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${directory} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${COMPILER}
                             -DSATWARDEN_UNIT_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${options}
                     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
