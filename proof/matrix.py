@@ -231,6 +231,22 @@ class Options:
     timeout: float = None
 
 
+# The Python that a configure step of the run found (CMakeLists.txt: the first python3 on PATH that has
+# pyflakes), given to every configure step after it, which then only asks it its version: each looks
+# on PATH as the first did, and where the first python3 there is a version manager's shim, its search
+# takes a fifth of a second of each of the run's hundreds of fresh configure steps.
+FOUND_PYTHON = []
+PYTHON_IN_CACHE = re.compile(r"^Python3_EXECUTABLE:FILEPATH=(.+)$", re.M)
+
+
+def found_python(directory):
+    """Keeps the Python that the configure step of a build with tests found, from its cache."""
+    cache = Path(directory) / "CMakeCache.txt"
+    text = cache.read_text(errors="replace") if cache.exists() else ""
+    if not FOUND_PYTHON and "BUILD_TESTING:BOOL=ON" in text and (m := PYTHON_IN_CACHE.search(text)):
+        FOUND_PYTHON.append(m.group(1))
+
+
 def steps(build, options):
     """The commands that configure, build and test one build in its directory."""
     d, jobs = str(build.directory), str(options.jobs)
@@ -243,6 +259,7 @@ def steps(build, options):
     given = [f"-DSATWARDEN_UPDATING={'ON' if options.updating else 'OFF'}",
              f"-DSATWARDEN_ACCEPT_UNWATCHED={'ON' if options.accept_unwatched else 'OFF'}"]
     given += [f"-DSATWARDEN_TIMEOUT={options.timeout:g}"] if options.timeout else []
+    given += [f"-DPython3_EXECUTABLE={python}" for python in FOUND_PYTHON[:1]]
     # A kernel set other than the checker's builds and tests the proof's programs alone.
     checker = build.kernels == tables.CHECKER_SET
     # The checker's program is proven as it ships, mended: the bare formulas' cells prove the kernels alone.
@@ -295,6 +312,8 @@ def run(group, options, failing):
                 if status != 0:
                     failed_at = n
                     break
+                if n == 0:
+                    found_python(build.directory)
         ended, said, words, why = ending(build, failed_at, timed_out, log.read_text(), failing)
         write_rows(build, ended, words, why)
         results.append((build, ended, log, time.monotonic() - start, said))
