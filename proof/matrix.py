@@ -265,12 +265,10 @@ def steps(build, options):
     # The checker's program is proven as it ships, mended: the bare formulas' cells prove the kernels alone.
     programs = (["satwarden"] if checker and not build.bare else []) + ["kernel_code", "kernel_loops"]
     if build.full:
-        # A target's full configurations link the GoogleTest that its first one, the first full compiler's
-        # Debug configuration, built before them (run_all), where it did.
-        first = Build(build.target, next(c for c in tables.matrix().full if build.target.built_by(c)), "",
-                      kernels=build.kernels, build_type="Debug", into=build.into)
-        built = first.directory / "lib" / "libgtest_main.a"
-        given += [f"-DSATWARDEN_GOOGLETEST_FROM={first.directory if build != first and built.exists() else ''}"]
+        # The Release configuration links the GoogleTest that its Debug one built before it, where it did.
+        debug = Build(build.target, build.compiler, "", kernels=build.kernels, build_type="Debug", into=build.into)
+        built = debug.directory / "lib" / "libgtest_main.a"
+        given += [f"-DSATWARDEN_GOOGLETEST_FROM={debug.directory if build.build_type == 'Release' and built.exists() else ''}"]
         return [configure + given + [f"-DCMAKE_BUILD_TYPE={build.build_type}"] + ([] if checker else ["-DSATWARDEN_UNIT_TESTS=OFF"]),
                 ["cmake", "--build", d, "-j", jobs] + ([] if checker else ["--target", *programs]),
                 ["ctest", "--test-dir", d, *output, "-j", jobs]]
@@ -701,8 +699,7 @@ class Run:
 
 def run_all(asked, m, joined):
     """The runs of builds, [(arguments, its words)], as one: every group of builds (the cells of one target
-    and compiler in turn, in one directory; the full configurations of one target, each compiler's Debug
-    first, so that the first builds the GoogleTest that the others link) of every run
+    and compiler in turn, in one directory; the two full configurations of one, Debug first) of every run
     goes into one queue, the full configurations' first and the slowest of them first, then the cells', in
     the order of the runs; each starts, in that order, when the cores it takes are free (half of them a
     full configuration, one a cell), so that the cells fill the cores to the end. Each run's grids follow,
@@ -722,7 +719,7 @@ def run_all(asked, m, joined):
         for r in (r for r in runs if r.args.full == full):
             groups = {}
             for b in r.todo:
-                groups.setdefault((b.target.name, "" if b.full else b.compiler, b.full), []).append(b)
+                groups.setdefault((b.target.name, b.compiler, b.full), []).append(b)
             queue += [(r, g) for g in sorted(groups.values(), key=lambda g: g[0].target.runs not in SLOWEST)]
     # (a directory's builds run in turn, in one group: two runs' builds may not share one)
     shared = [d for d, n in collections.Counter(d for _, g in queue for d in dict.fromkeys(b.directory for b in g)).items()
