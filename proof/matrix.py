@@ -178,6 +178,10 @@ def packages(build):
     if family == "clang":
         # its linker, and its llvm-ar and llvm-ranlib, which archive its link-time code
         needed += [f"clang-{version}", f"lld-{version}", f"llvm-{version}"]
+        if t.triple == "i686-w64-mingw32":
+            # clang++ 13 to 16 look for the MinGW linker (-fuse-ld=lld) on PATH alone, as ld.lld: Debian's
+            # lld, of its default version
+            needed += ["lld"]
         if t.triple != "x86_64-linux-gnu" and t.isa != "wasm":
             # clang++ --target builds over the GNU cross toolchain's headers and libraries.
             needed += packages(Build(t, "gcc-12", build.level, build_type=build.build_type))

@@ -146,7 +146,7 @@ function access(address, site) {
 
 const wasi = new WASI({ version: "preview1", args: [copy, ...args], env: {}, returnOnExit: true });
 const module = await WebAssembly.compile(readFileSync(copy));
-const instance = await WebAssembly.instantiate(module, { ...wasi.getImportObject(), satwarden: { event, access } });
+const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport, satwarden: { event, access } });
 const status = wasi.start(instance);
 flush();
 closeSync(out);
