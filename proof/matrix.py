@@ -244,10 +244,12 @@ PYTHON_IN_CACHE = re.compile(r"^Python3_EXECUTABLE:FILEPATH=(.+)$", re.M)
 
 
 def found_python(directory):
-    """Keeps the Python that the configure step of a build with tests found, from its cache."""
+    """Keeps the Python that the configure step of a build with tests found, from its cache, until one is kept."""
     cache = Path(directory) / "CMakeCache.txt"
-    text = cache.read_text(errors="replace") if cache.exists() else ""
-    if not FOUND_PYTHON and "BUILD_TESTING:BOOL=ON" in text and (m := PYTHON_IN_CACHE.search(text)):
+    if FOUND_PYTHON or not cache.exists():
+        return
+    text = cache.read_text(errors="replace")
+    if "BUILD_TESTING:BOOL=ON" in text and (m := PYTHON_IN_CACHE.search(text)):
         FOUND_PYTHON.append(m.group(1))
 
 

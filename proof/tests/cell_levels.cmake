@@ -35,21 +35,20 @@ set(cases
     "Debug|proof/target/kernel_code.cpp|-O2"
     "Debug|proof/target/kernel_loops.cpp|-O2")
 set(wrong 0)
-set(directory ${WORK})
-file(REMOVE_RECURSE ${directory})
+file(REMOVE_RECURSE ${WORK})
 foreach(build IN LISTS builds)
     string(REPLACE "|" ";" fields "${build}")
     list(GET fields 0 name)
     list(GET fields 1 options)
     string(REPLACE "@" ";" options "${options}")
-    file(REMOVE ${directory}/compile_commands.json)
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${directory} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${COMPILER}
+    file(REMOVE ${WORK}/compile_commands.json)
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${COMPILER}
                             -DSATWARDEN_UNIT_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${options}
                     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "cell_levels: error: ${name}: the configure step failed:\n${output}")
     endif()
-    file(READ ${directory}/compile_commands.json commands)
+    file(READ ${WORK}/compile_commands.json commands)
     string(JSON count LENGTH "${commands}")
     math(EXPR last "${count} - 1")
     foreach(case IN LISTS cases)
