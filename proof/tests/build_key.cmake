@@ -19,7 +19,7 @@ set(cases
     "a cell|-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2|x86-64 - ${compiler} -O2 on"
     "a cell's level on what it proves|-DCMAKE_BUILD_TYPE=Matrix@-DCMAKE_CXX_FLAGS_MATRIX=-O2@-DSATWARDEN_LEVEL=-Os|x86-64 - ${compiler} -Os on"
     "a cell's level after the machine flags'|-DCMAKE_BUILD_TYPE=Matrix@-DSATWARDEN_MACHINE_FLAGS=-march=x86-64-v2 -O3@-DSATWARDEN_LEVEL=-O1|x86-64 -march=x86-64-v2 ${compiler} -O1 on")
-set(unset -DSATWARDEN_MACHINE_FLAGS= -DSATWARDEN_LEVEL= -DCMAKE_CXX_FLAGS_MATRIX=)
+set(cleared -DSATWARDEN_MACHINE_FLAGS= -DSATWARDEN_LEVEL= -DCMAKE_CXX_FLAGS_MATRIX=)
 set(wrong 0)
 file(REMOVE_RECURSE ${WORK})
 foreach(case IN LISTS cases)
@@ -30,7 +30,7 @@ foreach(case IN LISTS cases)
     string(REPLACE "@" ";" options "${options}")
     file(REMOVE ${WORK}/proof/build_key.txt)
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${COMPILER}
-                            -DSATWARDEN_UNIT_TESTS=OFF ${unset} ${options}
+                            -DSATWARDEN_UNIT_TESTS=OFF ${cleared} ${options}
                     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
     set(key "")
     if(EXISTS ${WORK}/proof/build_key.txt)
